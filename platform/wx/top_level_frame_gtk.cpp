@@ -119,3 +119,9 @@ void ClearWindowShape(wxTopLevelWindow& window)
     if (widget != nullptr)
         gtk_widget_shape_combine_region(widget, nullptr);
 }
+
+bool HasScreenPlace(const wxWindow& window)
+{
+    // Mapped implies that every window above it is mapped too, so wx can find its place.
+    return window.GetHandle() != nullptr && gtk_widget_get_mapped(window.GetHandle());
+}

@@ -25,3 +25,6 @@ void SetFrameHitCursor(wxWindow& window, FrameHit hit);
 void ClearWindowShape(wxTopLevelWindow& window);
 // The window manager's title bar and border, all or none.
 void SetWindowDecorated(wxTopLevelWindow& window, bool decorated);
+// Whether the window's place on the screen can be read: it is on the screen now. Before its
+// top-level window is shown, wx answers with its place inside the top-level and complains.
+bool HasScreenPlace(const wxWindow& window);

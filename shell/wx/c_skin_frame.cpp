@@ -498,11 +498,10 @@ void CSkinFrame::TrackWindowRect()
 {
     if (frame_ == nullptr) {
         // The control's frame, a child, is never minimised or maximised: its place on the screen
-        // is what it keeps.
-        const wxRect rect = GetScreenRect();
-        savedRect_ = {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
-        rectValid_ = true;
+        // is what it keeps. It has none until its host's window is shown, and its host moves it
+        // without telling it, so the place is read again when it is saved.
         placementDirty_ = true;
+        TrackChildScreenRect();
         return;
     }
     if (frame_->IsIconized())
@@ -515,9 +514,20 @@ void CSkinFrame::TrackWindowRect()
     rectValid_ = true;
 }
 
+void CSkinFrame::TrackChildScreenRect()
+{
+    if (!HasScreenPlace(*this))
+        return;
+    const wxRect rect = GetScreenRect();
+    savedRect_ = {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+    rectValid_ = true;
+}
+
 void CSkinFrame::SavePlacement()
 {
     placementDirty_ = false;
+    if (frame_ == nullptr)
+        TrackChildScreenRect();
     const bool maximized = frame_ != nullptr && frame_->IsMaximized();
     SaveSkinPlacement(maximized, rectValid_ ? &savedRect_ : nullptr, model_.State().skinMin);
 }

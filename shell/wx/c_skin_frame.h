@@ -92,6 +92,8 @@ class CSkinFrame final : public wxWindow, public UiCommandTarget, public LBeamvi
     // The layout step: buttons by style, client size, shape, the view's place, the saved rectangle.
     void LayoutSkin();
     void TrackWindowRect();
+    // The control frame's place on the screen, once its host's window shows it.
+    void TrackChildScreenRect();
     void RestoreNormal();
     void RunAction(int32_t action);
 
