@@ -40,20 +40,18 @@ void LaserFrameRenderer::FanRun(std::span<const LFrameOutPoint> run, const Chann
 {
     const LBeamvistaPars& p = *pars_;
     const int32_t subdivisions = std::clamp<int32_t>(p.p0x10310, 1, kMaxSubdivisions);
-    auto put = [&](float x, float y, float z, const RenderColour& colour) {
+    auto vertexAt = [&](float x, float y, float z, const RenderColour& colour) {
         scanners_.Track(scanner, colour.r, colour.g, colour.b);
-        out.Colour(colour);
         const FogTexCoord tc = fog_.At(x, y, z);
-        out.TexCoord(tc.s, tc.t, tc.p);
-        out.Vertex(x, y, z);
+        return RenderVertex{x, y, z, colour.r, colour.g, colour.b, tc.s, tc.t, tc.p};
     };
     auto scannerVertex = [&](const LFrameOutPoint& pt, float ramp) {
-        put(geo.scannerX, geo.scannerY, 0.0f,
-            LaserColour(pt.red, pt.green, pt.blue, ramp * geo.fogIntensity));
+        return vertexAt(geo.scannerX, geo.scannerY, 0.0f,
+                        LaserColour(pt.red, pt.green, pt.blue, ramp * geo.fogIntensity));
     };
     auto screenVertex = [&](const LFrameOutPoint& pt, const FanPoint& at) {
-        put(geo.ScreenX(at.x), geo.ScreenY(at.y), 1.0f,
-            LaserColour(pt.red, pt.green, pt.blue, at.ramp * geo.fogMinIntensity));
+        return vertexAt(geo.ScreenX(at.x), geo.ScreenY(at.y), 1.0f,
+                        LaserColour(pt.red, pt.green, pt.blue, at.ramp * geo.fogMinIntensity));
     };
 
     float prevX = 0.0f, prevY = 0.0f;
@@ -64,10 +62,10 @@ void LaserFrameRenderer::FanRun(std::span<const LFrameOutPoint> run, const Chann
         const float beam = pt.beamRamp;
         if (!IsBlack(pt.red, pt.green, pt.blue) && (shutter > 0.0f || beam > 0.0f)) {
             if (quads) {
-                scannerVertex(pt, shutter);
-                scannerVertex(pt, beam);
-                screenVertex(pt, {prevX, prevY, shutter});
-                screenVertex(pt, {x, y, beam});
+                const RenderVertex quad[] = {scannerVertex(pt, shutter), scannerVertex(pt, beam),
+                                             screenVertex(pt, {prevX, prevY, shutter}),
+                                             screenVertex(pt, {x, y, beam})};
+                out.Primitive(quad);
             } else if (shutter != beam && subdivisions > 1) {
                 for (int32_t part = 0; part < subdivisions; ++part) {
                     const float f0 = float(part) / float(subdivisions);
@@ -76,14 +74,15 @@ void LaserFrameRenderer::FanRun(std::span<const LFrameOutPoint> run, const Chann
                                         shutter + (beam - shutter) * f0};
                     const FanPoint to{prevX + (x - prevX) * f1, prevY + (y - prevY) * f1,
                                       shutter + (beam - shutter) * f1};
-                    scannerVertex(pt, std::max(from.ramp, to.ramp));
-                    screenVertex(pt, from);
-                    screenVertex(pt, to);
+                    const RenderVertex triangle[] = {scannerVertex(pt, std::max(from.ramp, to.ramp)),
+                                                     screenVertex(pt, from), screenVertex(pt, to)};
+                    out.Primitive(triangle);
                 }
             } else {
-                scannerVertex(pt, std::max(shutter, beam));
-                screenVertex(pt, {prevX, prevY, shutter});
-                screenVertex(pt, {x, y, beam});
+                const RenderVertex triangle[] = {scannerVertex(pt, std::max(shutter, beam)),
+                                                 screenVertex(pt, {prevX, prevY, shutter}),
+                                                 screenVertex(pt, {x, y, beam})};
+                out.Primitive(triangle);
             }
         }
         prevX = x;

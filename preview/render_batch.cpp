@@ -31,14 +31,19 @@ void RenderBatchBuilder::Begin(GlPrimitive primitive, int32_t textureKind)
     pendingBad_ = false;
 }
 
-void RenderBatchBuilder::PrimitiveDone()
+void RenderBatchBuilder::DropPending()
 {
-    if (pendingBad_) {
-        std::vector<RenderVertex>& vertices = Current().vertices;
-        vertices.resize(vertices.size() - pending_);
+    std::vector<RenderVertex>& vertices = Current().vertices;
+    vertices.resize(vertices.size() - pending_);
+}
+
+void RenderBatchBuilder::GiveOneByOne(std::span<const RenderVertex> vertices)
+{
+    for (const RenderVertex& v : vertices) {
+        Colour({v.r, v.g, v.b});
+        TexCoord(v.s, v.t, v.p);
+        Vertex(v.x, v.y, v.z);
     }
-    pending_ = 0;
-    pendingBad_ = false;
 }
 
 void RenderBatchBuilder::End()

@@ -4,6 +4,7 @@
 // build them without GL, the way immediate mode would be driven, so they can be tested without
 // a display and submitted in one call each.
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,11 @@ struct RenderColour
     float r = 0.0f, g = 0.0f, b = 0.0f;
 };
 
+struct RenderTexCoord
+{
+    float s = 0.0f, t = 0.0f, p = 0.0f;
+};
+
 // Immediate-mode style recording: Begin a batch, set the current colour and texture
 // coordinates, give vertices, End. A primitive with any non-finite number is dropped whole, so
 // nothing undefined ever reaches the driver. The preview records a new set of batches on every
@@ -55,12 +61,34 @@ class RenderBatchBuilder
     {
         if (!open_)
             return;
-        const RenderVertex v{x, y, z, colour_.r, colour_.g, colour_.b, texCoord_[0], texCoord_[1], texCoord_[2]};
+        const RenderVertex v{x,           y, z, colour_.r, colour_.g, colour_.b, texCoord_[0], texCoord_[1],
+                             texCoord_[2]};
         pendingBad_ = pendingBad_ || !AllFinite(v);
         Current().vertices.push_back(v);
         if (++pending_ == perPrimitive_)
             PrimitiveDone();
     }
+    // A whole primitive at once, each vertex with its own colour and texture coordinates: what
+    // setting them and giving the vertices one by one records, and the same current colour and
+    // texture coordinates after it. Checked and stored in one go when it starts a primitive of
+    // the open batch's kind, the passes' case; else given one by one.
+    template <size_t N> void Primitive(const RenderVertex (&vertices)[N])
+    {
+        if (!open_ || pending_ != 0 || N != size_t(perPrimitive_)) {
+            GiveOneByOne(vertices);
+            return;
+        }
+        const RenderVertex& last = vertices[N - 1];
+        colour_ = {last.r, last.g, last.b};
+        TexCoord(last.s, last.t, last.p);
+        if (!AllFinite(vertices))
+            return;
+        std::vector<RenderVertex>& stored = Current().vertices;
+        for (const RenderVertex& v : vertices)
+            stored.push_back(v);
+    }
+    // What a vertex given now would carry when no texture coordinates are set for it.
+    RenderTexCoord CurrentTexCoord() const { return {texCoord_[0], texCoord_[1], texCoord_[2]}; }
     // Ends the batch; an empty one is not kept.
     void End();
 
@@ -81,10 +109,33 @@ class RenderBatchBuilder
     static bool AllFinite(const RenderVertex& v)
     {
         return std::isfinite(v.x) & std::isfinite(v.y) & std::isfinite(v.z) & std::isfinite(v.r) &
-               std::isfinite(v.g) & std::isfinite(v.b) & std::isfinite(v.s) & std::isfinite(v.t) & std::isfinite(v.p);
+               std::isfinite(v.g) & std::isfinite(v.b) & std::isfinite(v.s) & std::isfinite(v.t) &
+               std::isfinite(v.p);
     }
+    // A float is finite unless its exponent bits are all set: tested on the bits, so that a
+    // whole primitive takes a few integer instructions per number and no branch.
+    static bool AllFinite(std::span<const RenderVertex> vertices)
+    {
+        constexpr uint32_t kExponentBits = 0x7f800000;
+        auto over = [](float value) {
+            return (std::bit_cast<uint32_t>(value) & kExponentBits) == kExponentBits;
+        };
+        bool any = false;
+        for (const RenderVertex& v : vertices)
+            any |= over(v.x) | over(v.y) | over(v.z) | over(v.r) | over(v.g) | over(v.b) | over(v.s) |
+                   over(v.t) | over(v.p);
+        return !any;
+    }
+    void GiveOneByOne(std::span<const RenderVertex> vertices);
     // A primitive's last vertex given: dropped whole if any of its numbers is not finite.
-    void PrimitiveDone();
+    void PrimitiveDone()
+    {
+        if (pendingBad_)
+            DropPending();
+        pending_ = 0;
+        pendingBad_ = false;
+    }
+    void DropPending();
 
     // The first used_ are the batches recorded; the ones behind them (and the open one, at used_)
     // keep the storage of earlier sets.
