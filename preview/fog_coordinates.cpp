@@ -19,13 +19,3 @@ void FogCoordinates::Prepare(const LBeamvistaPars& pars, const FogDrift& drift)
     stretchS_ = pars.p0x91212;
     stretchT_ = pars.p0x91213;
 }
-
-FogTexCoord FogCoordinates::At(float x, float y, float z) const
-{
-    const float c = cosRotation_;
-    const float s = sinRotation_;
-    const float depth = z * depthScale_;
-    return {depth * depthDirection_[0] * grain_ + drift_.x,
-            grain_ * ((y * c + x * s) * stretchT_ + depth * depthDirection_[1]) + drift_.y,
-            grain_ * ((x * c - y * s) * stretchS_ + depth * depthDirection_[2]) + drift_.z};
-}

@@ -19,7 +19,16 @@ class FogCoordinates
   public:
     // Takes the parameters and the drift of the frame about to be drawn.
     void Prepare(const LBeamvistaPars& pars, const FogDrift& drift);
-    FogTexCoord At(float x, float y, float z) const;
+    // Inline: every fog and fogged beam vertex asks.
+    FogTexCoord At(float x, float y, float z) const
+    {
+        const float c = cosRotation_;
+        const float s = sinRotation_;
+        const float depth = z * depthScale_;
+        return {depth * depthDirection_[0] * grain_ + drift_.x,
+                grain_ * ((y * c + x * s) * stretchT_ + depth * depthDirection_[1]) + drift_.y,
+                grain_ * ((x * c - y * s) * stretchS_ + depth * depthDirection_[2]) + drift_.z};
+    }
 
   private:
     float depthDirection_[3] = {2.0f, 0.0f, 0.0f};

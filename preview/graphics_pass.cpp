@@ -33,6 +33,20 @@ bool Lit(const LFrameOutPoint& pt, float a, float b)
 {
     return !IsBlack(pt.red, pt.green, pt.blue) && (a > 0.0f || b > 0.0f);
 }
+
+// How much brighter a point is drawn for its slowness, within the preview's limits.
+struct SpeedLimits
+{
+    float brightest, dimmest;
+
+    float Factor(float speed, float timeScale) const
+    {
+        const float quotient = speed / timeScale;
+        // Speed and scale 0 give no quotient at all: a standing beam too.
+        const float q = quotient > kSlowestQuotient ? 1.0f / quotient : kStandingBeamFactor;
+        return std::max(std::min(q, brightest), dimmest);
+    }
+};
 } // namespace
 
 void LaserFrameRenderer::DrawGraphics(std::span<const LFrameOutPoint> points, float timeScale,
@@ -54,15 +68,6 @@ void LaserFrameRenderer::DrawGraphics(std::span<const LFrameOutPoint> points, fl
             GraphicsRun(run, geo, timeScale, out);
         });
     out.End();
-}
-
-float LaserFrameRenderer::SpeedFactor(float speed, float timeScale) const
-{
-    const LBeamvistaPars& p = *pars_;
-    const float quotient = speed / timeScale;
-    // Speed and scale 0 give no quotient at all: a standing beam too.
-    const float q = quotient > kSlowestQuotient ? 1.0f / quotient : kStandingBeamFactor;
-    return std::max(std::min(q, float(p.p0x91224)), float(p.p0x91225));
 }
 
 void LaserFrameRenderer::GraphicsRun(std::span<const LFrameOutPoint> run, const ChannelGeometry& geo,
@@ -88,8 +93,9 @@ void LaserFrameRenderer::GraphicsRun(std::span<const LFrameOutPoint> run, const 
         if (!SegmentWidening(p.o_graphics_size_x, p.o_graphics_size_y, style))
             return;
     }
+    const SpeedLimits speedLimits{float(p.p0x91224), float(p.p0x91225)};
+    const float share = enhanced ? 1.0f / float(repeats) : 1.0f;
     auto segment = [&](float x0, float y0, float x1, float y1, Byte3 c, float i0, float i1) {
-        const float share = enhanced ? 1.0f / float(repeats) : 1.0f;
         const SegmentEnd a{geo.PlaneX(x0), geo.PlaneY(y0), geo.depth, LaserColour(c.r, c.g, c.b, i0 * share)};
         const SegmentEnd b{geo.PlaneX(x1), geo.PlaneY(y1), geo.depth, LaserColour(c.r, c.g, c.b, i1 * share)};
         if (!enhanced) {
@@ -110,7 +116,7 @@ void LaserFrameRenderer::GraphicsRun(std::span<const LFrameOutPoint> run, const 
         float a = pt.shutterRamp;
         float b = pt.beamRamp;
         if (byIntensity) {
-            const float q = SpeedFactor(pt.speed, timeScale);
+            const float q = speedLimits.Factor(pt.speed, timeScale);
             b *= q;
             a *= prevQ;
             prevQ = q;

@@ -94,8 +94,6 @@ class LaserFrameRenderer
                 RenderBatchBuilder& out);
     void GraphicsRun(std::span<const LFrameOutPoint> run, const ChannelGeometry& geo, float timeScale,
                      RenderBatchBuilder& out);
-    // How much brighter a point is drawn for its slowness, within the preview's limits.
-    float SpeedFactor(float speed, float timeScale) const;
     // How the beam tabs of one frame are drawn.
     struct TabLook
     {

@@ -1,6 +1,5 @@
 #include "preview/scanner_position_list.h"
 
-#include <algorithm>
 #include <cmath>
 
 int32_t ScannerPositionList::Register(float x, float y)
@@ -12,15 +11,4 @@ int32_t ScannerPositionList::Register(float x, float y)
         return -1;
     entries_[count_] = ScannerPosition{x, y};
     return count_++;
-}
-
-void ScannerPositionList::Track(int32_t index, float r, float g, float b)
-{
-    if (index < 0 || index >= count_)
-        return;
-    ScannerPosition& entry = entries_[index];
-    entry.maxRed = std::max(entry.maxRed, r);
-    entry.maxGreen = std::max(entry.maxGreen, g);
-    entry.maxBlue = std::max(entry.maxBlue, b);
-    entry.used = true;
 }

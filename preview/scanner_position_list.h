@@ -2,6 +2,7 @@
 // The scanner positions that drew something this frame, with the brightest colour each showed:
 // the glow marks of the overlay are drawn from it.
 
+#include <algorithm>
 #include <cstdint>
 
 struct ScannerPosition
@@ -20,8 +21,18 @@ class ScannerPositionList
     // The entry within kMatchDistance of (x, y) on both axes, else a new one; -1 once the list
     // is full. An entry nothing has lit yet keeps its place and coordinates.
     int32_t Register(float x, float y);
-    // Raises the entry's maxima to the colour; nothing for -1.
-    void Track(int32_t index, float r, float g, float b);
+    // Raises the entry's maxima to the colour; nothing for -1. Inline: the fog fan tracks every
+    // vertex.
+    void Track(int32_t index, float r, float g, float b)
+    {
+        if (index < 0 || index >= count_)
+            return;
+        ScannerPosition& entry = entries_[index];
+        entry.maxRed = std::max(entry.maxRed, r);
+        entry.maxGreen = std::max(entry.maxGreen, g);
+        entry.maxBlue = std::max(entry.maxBlue, b);
+        entry.used = true;
+    }
     void Clear() { count_ = 0; }
 
     int32_t Count() const { return count_; }
