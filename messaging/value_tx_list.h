@@ -60,12 +60,12 @@ class LValueTxList : public LMsgSourceInterface
 class LValueTxHandlerList : public LValueTxList, public LValueContextMsgEncoder
 {
   public:
-    bool Send(LMsg& msg) override { return LMsgSenderInterface::Send(msg); }
+    bool Send(LMsg& msg) override { return SendAsSource(msg); }
 };
 
 // The transaction's observers: the notifications sent through the list reach each of them.
 class LValueTxObserverList : public LValueTxList, public LValueNotifyMsgEncoder
 {
   public:
-    bool Send(LMsg& msg) override { return LMsgSenderInterface::Send(msg); }
+    bool Send(LMsg& msg) override { return SendAsSource(msg); }
 };
