@@ -1,25 +1,44 @@
 #pragma once
 // LMsg: base of every message. A message lives in its sender's frame for one synchronous send and
-// carries the two things the framework itself reads: the done flag, which stops a distributor
-// before its next receiver, and the source that is sending it right now.
+// carries what the framework itself reads: the done flag, which stops a distributor before its
+// next receiver, the source that is sending it right now, and the tag of its class.
 //
 // Message classes are told apart by their exact run-time type: a decoder takes only its own
 // class, never one derived from it.
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 
 class LMsgSourceID;
 
+// The framework's own message classes. Each names itself as its class constant kClass and
+// records it in every message its constructors build, except its copy constructor: a copy, also
+// one sliced off a derived class, starts untagged. So a message that carries a tag other than
+// M::kClass cannot be of class M exactly, which a decoder sees by one compare, without the
+// run-time type: a value change passes several decoders of other classes.
+enum class LMsgClass : uint8_t {
+    kUntagged,
+    kValueModify,
+    kValueContext,
+    kValueNotify,
+    kRegisterValueDependants,
+};
+
 class LMsg
 {
   public:
+    static constexpr LMsgClass kClass = LMsgClass::kUntagged;
+
     LMsg() noexcept = default;
-    // A message built from another one starts out on a send of its own: not done, no sender.
+    // A message built from another one starts out on a send of its own: not done, no sender,
+    // untagged.
     LMsg(const LMsg&) noexcept {}
     LMsg& operator=(const LMsg&) = delete;
     virtual ~LMsg() = default;
+
+    LMsgClass Class() const noexcept { return class_; }
 
     bool IsDone() const noexcept { return done_; }
     void SetDone() noexcept { done_ = true; }
@@ -28,8 +47,13 @@ class LMsg
     LMsgSourceID* Sender() const noexcept { return sender_; }
     void SetSender(LMsgSourceID* sender) noexcept { sender_ = sender; }
 
+  protected:
+    // For the constructors of a tagged class.
+    void SetClass(LMsgClass msgClass) noexcept { class_ = msgClass; }
+
   private:
     bool done_ = false;
+    LMsgClass class_ = LMsgClass::kUntagged;
     LMsgSourceID* sender_ = nullptr;
 };
 
@@ -91,10 +115,19 @@ template <class M> struct OtherClasses
 
 } // namespace msg_detail
 
+// False when the message's tag rules out that its exact class is M; true means it may be.
+template <class M> bool MayBeExactly(const LMsg& msg) noexcept
+{
+    const LMsgClass tag = msg.Class();
+    return tag == LMsgClass::kUntagged || tag == M::kClass;
+}
+
 // The message as class M when that is its exact run-time class; null for any other class,
 // also one derived from M.
 template <class M> M* ExactMsgCast(LMsg& msg) noexcept
 {
+    if (!MayBeExactly<M>(msg))
+        return nullptr;
     const std::type_info& type = typeid(msg);
     if (&type == &typeid(M))
         return static_cast<M*>(&msg);

@@ -44,7 +44,7 @@ class LMsgDistributor : public LMsgSourceInterface
   protected:
     // For a class that is also an encoder: its encoder's Send goes here, so the message reaches
     // every receiver with the class recorded as sender.
-    bool SendThroughSender(LMsg& msg) { return LMsgSenderInterface::Send(msg); }
+    bool SendThroughSender(LMsg& msg) { return SendAsSource(msg); }
 
   private:
     // Entries stand in order of priority, highest first, then of their connection number.

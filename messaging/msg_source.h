@@ -3,9 +3,10 @@
 // sender; LMsgSenderInterface delivers (Dispatch) and sends (Dispatch with the sender recorded);
 // LMsgSourceInterface adds connecting and disconnecting receivers.
 
+#include "messaging/msg.h"
+
 #include <cstdint>
 
-class LMsg;
 class LMsgReceiverInterface;
 
 class LMsgSourceID
@@ -43,4 +44,10 @@ class LMsgSourceInterface : public LMsgSourceID, public LMsgSenderInterface
 
   protected:
     LMsgSourceID* SenderID() final { return this; }
+    // Send as a source does it, with itself as the sender known here: no call to ask for it.
+    bool SendAsSource(LMsg& msg)
+    {
+        LMsgSenderScope scope(msg, this);
+        return Dispatch(msg);
+    }
 };

@@ -9,8 +9,11 @@ class LValueTxInterface;
 class LRegisterValueDependantsMsg : public LMsg
 {
   public:
+    static constexpr LMsgClass kClass = LMsgClass::kRegisterValueDependants;
+
     explicit LRegisterValueDependantsMsg(LValueTxInterface* transaction) noexcept : transaction(transaction)
     {
+        SetClass(kClass);
     }
 
     LValueTxInterface* transaction;

@@ -1,9 +1,9 @@
 #include "messaging/registry_node.h"
 
 #include "foundation/strings/never_destroyed.h"
+#include "foundation/text/text_compare.h"
 #include "messaging/msg.h"
 #include "messaging/register_value_dependants_msg.h"
-#include "foundation/text/text_compare.h"
 #include "messaging/value_tx_interface.h"
 
 #include <cstring>
@@ -96,7 +96,9 @@ bool LMsgRegistryNode::ConnectBothWays(LMsgRegistryNode* registry, const char* k
 bool LMsgRegistryNode::Receive(LMsg& msg)
 {
     const Pass pass(*this);
-    if (!LRegisterValueDependantsMsgDecoder::Receive(msg)) {
+    const bool registration =
+        MayBeExactly<LRegisterValueDependantsMsg>(msg) && LRegisterValueDependantsMsgDecoder::Receive(msg);
+    if (!registration) {
         LMsgSenderScope scope(msg, SenderID());
         LMsgDistributor::Dispatch(msg);
     }
@@ -235,4 +237,3 @@ void LMsgRegistryNode::UpdateKeepAlive()
         keepAlive_ = XABlock::Share(ownBlock_);
     }
 }
-

@@ -19,10 +19,13 @@ class LValueContextMsg : public LValueMsg
     static constexpr int32_t kCommitDone = 4;
     static constexpr int32_t kLast = kCommitDone;
 
-    explicit LValueContextMsg(int32_t kind) noexcept : kind(kind) {}
+    static constexpr LMsgClass kClass = LMsgClass::kValueContext;
+
+    explicit LValueContextMsg(int32_t kind) noexcept : kind(kind) { SetClass(kClass); }
     LValueContextMsg(const LValueMsg& cause, int32_t kind, LValueTxInterface* transaction = nullptr) noexcept
         : LValueMsg(cause), kind(kind), transaction(transaction)
     {
+        SetClass(kClass);
     }
 
     int32_t kind;

@@ -1,5 +1,6 @@
 #include "messaging/value_handler.h"
 
+#include "messaging/msg.h"
 #include "messaging/registry_node.h"
 #include "messaging/value_tx.h"
 #include "messaging/value_tx_guard.h"
@@ -22,10 +23,13 @@ bool LValueHandler::ConnectRegistry(const char* name, LMsgRegistryNode* registry
 
 // Context messages first: a change brings a handler three of them (changed, commit, commit done)
 // against one modify message, and each decoder takes only its own exact class, so the order of the
-// two tries changes nothing but the number of type checks a message meets.
+// two tries changes nothing but the number of type checks a message meets. A decoder that the
+// message's tag rules out is not called: its own check would turn the message away. The handler
+// hears its own notifications back from its registry node, which neither decoder takes.
 bool LValueHandler::Receive(LMsg& msg)
 {
-    return LValueContextMsgDecoder::Receive(msg) || LValueModifyMsgDecoder::Receive(msg);
+    return (MayBeExactly<LValueContextMsg>(msg) && LValueContextMsgDecoder::Receive(msg)) ||
+           (MayBeExactly<LValueModifyMsg>(msg) && LValueModifyMsgDecoder::Receive(msg));
 }
 
 bool LValueHandler::Send(LMsg& msg)

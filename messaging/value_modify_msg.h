@@ -3,9 +3,9 @@
 // receives it. The payload fields that a type uses are set by its sender; the others stay zero or
 // empty.
 
-#include "messaging/value_msg.h"
 #include "foundation/strings/xa_string.h"
 #include "foundation/strings/xw_string.h"
+#include "messaging/value_msg.h"
 
 #include <cstdint>
 
@@ -36,9 +36,12 @@ class LValueModifyMsg : public LValueMsg
     static constexpr int32_t kItemDefaultMark = 7;
     static constexpr int32_t kItemEnabled = 8;
 
+    static constexpr LMsgClass kClass = LMsgClass::kValueModify;
+
     LValueModifyMsg(uint32_t flags, int32_t type, int32_t item) noexcept
         : LValueMsg(flags), type(type), item(item)
     {
+        SetClass(kClass);
     }
 
     // Payloads by the type's rules.

@@ -20,9 +20,12 @@ class LValueNotifyMsg : public LValueMsg
         kDone = 2,
     };
 
+    static constexpr LMsgClass kClass = LMsgClass::kValueNotify;
+
     LValueNotifyMsg(const LValueMsg& cause, Kind kind, LValueHandler* handler) noexcept
         : LValueMsg(cause), kind(kind), handler(handler)
     {
+        SetClass(kClass);
     }
     // A kind given as a bare number.
     LValueNotifyMsg(const LValueMsg& cause, int32_t kind, LValueHandler* handler) noexcept

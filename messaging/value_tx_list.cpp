@@ -34,11 +34,17 @@ LValueTxList::Joining LValueTxList::Join(LMsgReceiverInterface* receiver)
     // Every place stands for an entry, also one left behind by DisconnectAll.
     if (!places_.Reserve(entries_.size() + 1))
         return Joining::kRefused;
+    // Only members stand in entries_.
+    if (lastJoined_ < entries_.size() && entries_[lastJoined_] == receiver)
+        return Joining::kMember;
     bool made = false;
     LMsgReceiverPlaces::Place& place = places_.Claim(receiver, made);
     // A place left behind by DisconnectAll, which forgets them only at its end, is taken again.
-    if (!made && entries_[place.connection] == receiver)
+    if (!made && entries_[place.connection] == receiver) {
+        lastJoined_ = place.connection;
         return Joining::kMember;
+    }
+    lastJoined_ = entries_.size();
     place.connection = entries_.size();
     entries_.push_back(receiver);
     ++members_;

@@ -54,18 +54,22 @@ class LValueTxList : public LMsgSourceInterface
     size_t members_ = 0;
     // Entries before it have been told of the change.
     size_t told_ = 0;
+    // Where the receiver that last joined, or was last found a member, stands. The changed values
+    // of one branch come one after another and each enrols the same parent node, which so is found
+    // without a table look-up. A hint only: it counts while that entry still holds the receiver.
+    size_t lastJoined_ = 0;
 };
 
 // The transaction's handlers: the context messages sent through the list reach each of them.
 class LValueTxHandlerList : public LValueTxList, public LValueContextMsgEncoder
 {
   public:
-    bool Send(LMsg& msg) override { return LMsgSenderInterface::Send(msg); }
+    bool Send(LMsg& msg) override { return SendAsSource(msg); }
 };
 
 // The transaction's observers: the notifications sent through the list reach each of them.
 class LValueTxObserverList : public LValueTxList, public LValueNotifyMsgEncoder
 {
   public:
-    bool Send(LMsg& msg) override { return LMsgSenderInterface::Send(msg); }
+    bool Send(LMsg& msg) override { return SendAsSource(msg); }
 };
