@@ -5,13 +5,14 @@
 // ones give, not-a-number included), so every lane gives its frame's numbers bit for bit.
 //
 // An axis that has settled on a target that stands still keeps a velocity so small that it is
-// subnormal, often for good (damping it rounds to nothing), and every instruction that meets a
-// subnormal takes a microcode assist a hundred times slower than itself, for all its lanes. So
-// the vector code steps no subnormal velocity where the scalar code's numbers are known without:
+// subnormal, often for good (damping it rounds to nothing), and every multiplication or square
+// root that meets a subnormal takes a microcode assist a hundred times slower than itself, for
+// all its lanes. So the vector code steps no subnormal velocity where the scalar code's numbers
+// are known without:
 // - A step is a function of the target, the position and the velocity alone (the time step and
 //   the factors stay for the whole pass). Where the last step left an axis as it was and the
-//   target is the same again, this step leaves it as it is too: the lane steps zeros instead and
-//   keeps its old state.
+//   target is the same again, this step leaves it as it is too: the lane keeps its old state, its
+//   multiplications masked off (AVX-512) or done on zeros (AVX2).
 // - The stored speed of velocities below kNegligibleVelocity is what it is with them taken as 0,
 //   so they are not squared (see SpeedComponent).
 #include "show/internal/scanner_axes.h"
@@ -137,9 +138,52 @@ struct LaneState
     alignas(64) double speedSum[kMaxLanes] = {};
     alignas(64) double dt[kMaxLanes] = {};
     alignas(64) int64_t usable[kMaxLanes] = {};
+    // Each lane's next point; a lane without a frame stays on idle points.
     LFrameOutPoint* at[kMaxLanes] = {};
     int32_t stride[kMaxLanes] = {};
 };
+
+// The most steps of one pass while a lane is idle: it steps through as many idle points.
+constexpr int32_t kIdleSteps = 256;
+
+// One step's words of every lane, passed between the points and the vectors through memory: each
+// lane's word is moved by a plain load and store there, which keeps the vector units, the
+// bottleneck, free of inserting and extracting lanes. The empty asm makes the compiler keep the
+// row in memory instead of turning the copies into lane inserts and extracts.
+struct alignas(64) LaneRow
+{
+    int32_t words[kMaxLanes];
+};
+
+// Targets are read this many steps ahead: a vector load of words just stored one by one waits
+// until those stores are done, which would hold each step up until the one before is.
+constexpr int32_t kTargetsAhead = 4;
+constexpr int32_t kTargetRows = 2 * kTargetsAhead;
+
+template <class Row> void KeepInMemory(Row& row)
+{
+    asm("" : "+m"(row));
+}
+
+// Row of the lanes' targets at step i.
+inline void ReadTargets(LFrameOutPoint* const* at, int32_t lanes, int32_t i, LaneRow& targets)
+{
+    for (int32_t l = 0; l < lanes; ++l)
+        std::memcpy(&targets.words[l], &at[l][i].x, sizeof targets.words[l]);
+    KeepInMemory(targets);
+}
+
+// Writes step i's coordinates and speeds (as bits) of the lanes.
+inline void WriteOutputs(LFrameOutPoint* const* at, int32_t lanes, int32_t i, LaneRow& coordinates,
+                         LaneRow& speeds)
+{
+    KeepInMemory(coordinates);
+    KeepInMemory(speeds);
+    for (int32_t l = 0; l < lanes; ++l) {
+        std::memcpy(&at[l][i].x, &coordinates.words[l], sizeof coordinates.words[l]);
+        std::memcpy(&at[l][i].speed, &speeds.words[l], sizeof speeds.words[l]);
+    }
+}
 
 // Four lanes of LaneState in registers.
 struct LaneGroup
@@ -171,14 +215,12 @@ ZYL_AVX2 void StoreGroup(const LaneGroup& g, LaneState& s, int32_t first)
     _mm256_store_pd(s.speedSum + first, g.speedSum);
 }
 
-// One step of four lanes, each at its point.
-ZYL_AVX2 void StepGroup(LaneGroup& g, LFrameOutPoint* const* at, const AxisConstants& k)
+// One step of four lanes, from their targets (x and y are neighbours in the points: one 32-bit
+// word per lane holds both) to their coordinates and speeds.
+ZYL_AVX2 void StepGroup(LaneGroup& g, const int32_t* targets, int32_t* coordinates, int32_t* speeds,
+                        const AxisConstants& k)
 {
-    // x and y are neighbours: one 32-bit word per lane holds both targets.
-    int32_t words[kGroupLanes];
-    for (int32_t l = 0; l < kGroupLanes; ++l)
-        std::memcpy(&words[l], &at[l]->x, sizeof words[l]);
-    const __m128i xy = _mm_setr_epi32(words[0], words[1], words[2], words[3]);
+    const __m128i xy = _mm_load_si128(reinterpret_cast<const __m128i*>(targets));
     const __m256d tx =
         _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(xy, 16), 16)), k.targetScale);
     const __m256d ty = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_srai_epi32(xy, 16)), k.targetScale);
@@ -188,25 +230,19 @@ ZYL_AVX2 void StepGroup(LaneGroup& g, LFrameOutPoint* const* at, const AxisConst
     // the scalar code's 64-bit truncation and clamp.
     const __m128i cx = _mm256_cvttpd_epi32(_mm256_mul_pd(g.px, k.toCoordinate));
     const __m128i cy = _mm256_cvttpd_epi32(_mm256_mul_pd(g.py, k.toCoordinate));
-    const __m128i coordinates = _mm_unpacklo_epi16(_mm_packs_epi32(cx, cx), _mm_packs_epi32(cy, cy));
+    const __m128i packed = _mm_unpacklo_epi16(_mm_packs_epi32(cx, cx), _mm_packs_epi32(cy, cy));
     const __m256d vx = SpeedComponent(g.vx, k);
     const __m256d vy = SpeedComponent(g.vy, k);
     const __m256d speed = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(vx, vx), _mm256_mul_pd(vy, vy)));
     // std::min(speed, FLT_MAX) is FLT_MAX only when FLT_MAX is the smaller.
     const __m128 stored = _mm256_cvtpd_ps(_mm256_min_pd(k.fltMax, _mm256_mul_pd(speed, k.speedScale)));
     g.speedSum = _mm256_add_pd(g.speedSum, _mm256_cvtps_pd(stored));
-    alignas(16) int32_t out[kGroupLanes];
-    alignas(16) float speeds[kGroupLanes];
-    _mm_store_si128(reinterpret_cast<__m128i*>(out), coordinates);
-    _mm_store_ps(speeds, stored);
-    for (int32_t l = 0; l < kGroupLanes; ++l) {
-        std::memcpy(&at[l]->x, &out[l], sizeof out[l]);
-        at[l]->speed = speeds[l];
-    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(coordinates), packed);
+    _mm_store_si128(reinterpret_cast<__m128i*>(speeds), _mm_castps_si128(stored));
 }
 
-// Steps n steps of every lane; a lane without a frame reads and writes an idle point. Two
-// groups of four lanes, so that one group's step hides the other's latency.
+// Steps n steps of every lane (a lane without a frame through idle points). Two groups of four
+// lanes, so that one group's step hides the other's latency.
 ZYL_AVX2 AxisConstants MakeAxisConstants(double spring, double damping);
 
 __attribute__((target("avx2"))) void StepLanes(LaneState& s, int32_t n, double spring, double damping)
@@ -214,19 +250,24 @@ __attribute__((target("avx2"))) void StepLanes(LaneState& s, int32_t n, double s
     const AxisConstants k = MakeAxisConstants(spring, damping);
     LaneGroup low = LoadGroup(s, 0);
     LaneGroup high = LoadGroup(s, kGroupLanes);
-    LFrameOutPoint* at[kLanes];
-    for (int32_t l = 0; l < kLanes; ++l)
-        at[l] = s.at[l];
+    LaneRow ahead[kTargetRows];
+    LaneRow coordinates;
+    LaneRow speeds;
+    for (int32_t i = 0; i < std::min(n, kTargetsAhead); ++i)
+        ReadTargets(s.at, kLanes, i, ahead[i]);
     for (int32_t i = 0; i < n; ++i) {
-        StepGroup(low, at, k);
-        StepGroup(high, at + kGroupLanes, k);
-        for (int32_t l = 0; l < kLanes; ++l)
-            at[l] += s.stride[l];
+        if (i + kTargetsAhead < n)
+            ReadTargets(s.at, kLanes, i + kTargetsAhead, ahead[(i + kTargetsAhead) % kTargetRows]);
+        const LaneRow& targets = ahead[i % kTargetRows];
+        StepGroup(low, targets.words, coordinates.words, speeds.words, k);
+        StepGroup(high, targets.words + kGroupLanes, coordinates.words + kGroupLanes,
+                  speeds.words + kGroupLanes, k);
+        WriteOutputs(s.at, kLanes, i, coordinates, speeds);
     }
     StoreGroup(low, s, 0);
     StoreGroup(high, s, kGroupLanes);
     for (int32_t l = 0; l < kLanes; ++l)
-        s.at[l] = at[l];
+        s.at[l] += n * s.stride[l];
 }
 
 ZYL_AVX2 AxisConstants MakeAxisConstants(double spring, double damping)
@@ -263,46 +304,51 @@ struct WideConstants
     __m512d spring, damping, low, high, infinity, targetScale, toCoordinate, speedScale, fltMax, negligible;
 };
 
-// AxisHistory of eight axes.
+// AxisHistory of eight axes, as the lanes the last step changed.
 struct WideAxisHistory
 {
     __m512d target;
-    __mmask8 unchanged;
+    __mmask8 changed;
 };
 
-ZYL_AVX512 __mmask8 SameWideBits(__m512d a, __m512d b)
+ZYL_AVX512 __mmask8 OtherWideBits(__m512d a, __m512d b)
 {
-    return _mm512_cmpeq_epi64_mask(_mm512_castpd_si512(a), _mm512_castpd_si512(b));
+    return _mm512_cmpneq_epi64_mask(_mm512_castpd_si512(a), _mm512_castpd_si512(b));
 }
 
-// StepAxes on eight axes; the same operations in the same order (no fused multiply-adds).
+// StepAxes on eight axes; the same operations in the same order (no fused multiply-adds). A lane
+// that keeps its state has its multiplications masked off: masked-off lanes take no assist, and
+// every other operation gives the kept state back (the position within the limits, both
+// finite, a lane that is not usable on its target at rest).
 ZYL_AVX512 void StepWideAxes(__m512d target, __m512d& position, __m512d& velocity, __m512d dt,
                              __mmask8 usable, const WideConstants& k, WideAxisHistory& history)
 {
-    const __mmask8 still = history.unchanged & SameWideBits(target, history.target);
-    const __m512d oldPosition = position;
-    const __m512d oldVelocity = velocity;
-    position = _mm512_maskz_mov_pd(__mmask8(~still), position);
-    velocity = _mm512_maskz_mov_pd(__mmask8(~still), velocity);
+    const __mmask8 moving = history.changed | OtherWideBits(target, history.target);
     const __m512d difference = _mm512_sub_pd(target, position);
-    position = _mm512_add_pd(position, _mm512_mul_pd(velocity, dt));
-    velocity = _mm512_add_pd(velocity, _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(difference, k.spring),
-                                                                   _mm512_mul_pd(velocity, k.damping)),
-                                                     dt));
-    position = _mm512_min_pd(k.high, _mm512_max_pd(k.low, position));
-    const __mmask8 finite = _mm512_cmp_pd_mask(position, position, _CMP_ORD_Q) &
-                            _mm512_cmp_pd_mask(_mm512_abs_pd(velocity), k.infinity, _CMP_LT_OQ);
+    __m512d moved = _mm512_mask_add_pd(position, moving, position, _mm512_maskz_mul_pd(moving, velocity, dt));
+    __m512d accelerated = _mm512_mask_add_pd(
+        velocity, moving, velocity,
+        _mm512_maskz_mul_pd(moving,
+                            _mm512_sub_pd(_mm512_maskz_mul_pd(moving, difference, k.spring),
+                                          _mm512_maskz_mul_pd(moving, velocity, k.damping)),
+                            dt));
+    moved = _mm512_min_pd(k.high, _mm512_max_pd(k.low, moved));
+    const __mmask8 finite = _mm512_mask_cmp_pd_mask(_mm512_cmp_pd_mask(moved, moved, _CMP_ORD_Q),
+                                                    _mm512_abs_pd(accelerated), k.infinity, _CMP_LT_OQ);
     const __mmask8 keep = finite & usable;
-    position = _mm512_mask_mov_pd(_mm512_mask_blend_pd(keep, target, position), still, oldPosition);
-    velocity = _mm512_mask_mov_pd(_mm512_maskz_mov_pd(keep, velocity), still, oldVelocity);
+    moved = _mm512_mask_blend_pd(keep, target, moved);
+    accelerated = _mm512_maskz_mov_pd(keep, accelerated);
     history.target = target;
-    history.unchanged = SameWideBits(position, oldPosition) & SameWideBits(velocity, oldVelocity);
+    history.changed = OtherWideBits(moved, position) | OtherWideBits(accelerated, velocity);
+    position = moved;
+    velocity = accelerated;
 }
 
-ZYL_AVX512 __m512d WideSpeedComponent(__m512d velocity, const WideConstants& k)
+// The square of a velocity component as the stored speed sees it (kNegligibleVelocity).
+ZYL_AVX512 __m512d WideSpeedSquare(__m512d velocity, const WideConstants& k)
 {
-    return _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(velocity), k.negligible, _CMP_GE_OQ),
-                               velocity);
+    return _mm512_maskz_mul_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(velocity), k.negligible, _CMP_GE_OQ),
+                               velocity, velocity);
 }
 
 struct WideGroup
@@ -322,8 +368,8 @@ ZYL_AVX512 WideGroup LoadWideGroup(const LaneState& s, int32_t first)
         _mm512_load_pd(s.speedSum + first),
         _mm512_load_pd(s.dt + first),
         _mm512_test_epi64_mask(_mm512_load_si512(s.usable + first), _mm512_load_si512(s.usable + first)),
-        WideAxisHistory{_mm512_setzero_pd(), 0},
-        WideAxisHistory{_mm512_setzero_pd(), 0}};
+        WideAxisHistory{_mm512_setzero_pd(), 0xFF},
+        WideAxisHistory{_mm512_setzero_pd(), 0xFF}};
 }
 
 ZYL_AVX512 void StoreWideGroup(const WideGroup& g, LaneState& s, int32_t first)
@@ -336,12 +382,10 @@ ZYL_AVX512 void StoreWideGroup(const WideGroup& g, LaneState& s, int32_t first)
 }
 
 // StepGroup on eight lanes.
-ZYL_AVX512 void StepWideGroup(WideGroup& g, LFrameOutPoint* const* at, const WideConstants& k)
+ZYL_AVX512 void StepWideGroup(WideGroup& g, const int32_t* targets, int32_t* coordinates, int32_t* speeds,
+                              const WideConstants& k)
 {
-    alignas(32) int32_t words[kWideGroupLanes];
-    for (int32_t l = 0; l < kWideGroupLanes; ++l)
-        std::memcpy(&words[l], &at[l]->x, sizeof words[l]);
-    const __m256i xy = _mm256_load_si256(reinterpret_cast<const __m256i*>(words));
+    const __m256i xy = _mm256_load_si256(reinterpret_cast<const __m256i*>(targets));
     const __m512d tx =
         _mm512_mul_pd(_mm512_cvtepi32_pd(_mm256_srai_epi32(_mm256_slli_epi32(xy, 16), 16)), k.targetScale);
     const __m512d ty = _mm512_mul_pd(_mm512_cvtepi32_pd(_mm256_srai_epi32(xy, 16)), k.targetScale);
@@ -350,20 +394,12 @@ ZYL_AVX512 void StepWideGroup(WideGroup& g, LFrameOutPoint* const* at, const Wid
     // Truncated to 32 bits and saturated to 16, as the four-lane code does.
     const __m128i cx = _mm256_cvtsepi32_epi16(_mm512_cvttpd_epi32(_mm512_mul_pd(g.px, k.toCoordinate)));
     const __m128i cy = _mm256_cvtsepi32_epi16(_mm512_cvttpd_epi32(_mm512_mul_pd(g.py, k.toCoordinate)));
-    const __m512d vx = WideSpeedComponent(g.vx, k);
-    const __m512d vy = WideSpeedComponent(g.vy, k);
-    const __m512d speed = _mm512_sqrt_pd(_mm512_add_pd(_mm512_mul_pd(vx, vx), _mm512_mul_pd(vy, vy)));
+    const __m512d speed = _mm512_sqrt_pd(_mm512_add_pd(WideSpeedSquare(g.vx, k), WideSpeedSquare(g.vy, k)));
     const __m256 stored = _mm512_cvtpd_ps(_mm512_min_pd(k.fltMax, _mm512_mul_pd(speed, k.speedScale)));
     g.speedSum = _mm512_add_pd(g.speedSum, _mm512_cvtps_pd(stored));
-    alignas(32) int32_t out[kWideGroupLanes];
-    alignas(32) float speeds[kWideGroupLanes];
-    _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(cx, cy));
-    _mm_store_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(cx, cy));
-    _mm256_store_ps(speeds, stored);
-    for (int32_t l = 0; l < kWideGroupLanes; ++l) {
-        std::memcpy(&at[l]->x, &out[l], sizeof out[l]);
-        at[l]->speed = speeds[l];
-    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(coordinates), _mm_unpacklo_epi16(cx, cy));
+    _mm_store_si128(reinterpret_cast<__m128i*>(coordinates + 4), _mm_unpackhi_epi16(cx, cy));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(speeds), _mm256_castps_si256(stored));
 }
 
 // StepLanes on sixteen lanes: each instruction steps eight of them, where the four-lane code
@@ -382,19 +418,24 @@ __attribute__((ZYL_AVX512_TARGET)) void StepWideLanes(LaneState& s, int32_t n, d
                           _mm512_set1_pd(kNegligibleVelocity)};
     WideGroup low = LoadWideGroup(s, 0);
     WideGroup high = LoadWideGroup(s, kWideGroupLanes);
-    LFrameOutPoint* at[kWideLanes];
-    for (int32_t l = 0; l < kWideLanes; ++l)
-        at[l] = s.at[l];
+    LaneRow ahead[kTargetRows];
+    LaneRow coordinates;
+    LaneRow speeds;
+    for (int32_t i = 0; i < std::min(n, kTargetsAhead); ++i)
+        ReadTargets(s.at, kWideLanes, i, ahead[i]);
     for (int32_t i = 0; i < n; ++i) {
-        StepWideGroup(low, at, k);
-        StepWideGroup(high, at + kWideGroupLanes, k);
-        for (int32_t l = 0; l < kWideLanes; ++l)
-            at[l] += s.stride[l];
+        if (i + kTargetsAhead < n)
+            ReadTargets(s.at, kWideLanes, i + kTargetsAhead, ahead[(i + kTargetsAhead) % kTargetRows]);
+        const LaneRow& targets = ahead[i % kTargetRows];
+        StepWideGroup(low, targets.words, coordinates.words, speeds.words, k);
+        StepWideGroup(high, targets.words + kWideGroupLanes, coordinates.words + kWideGroupLanes,
+                      speeds.words + kWideGroupLanes, k);
+        WriteOutputs(s.at, kWideLanes, i, coordinates, speeds);
     }
     StoreWideGroup(low, s, 0);
     StoreWideGroup(high, s, kWideGroupLanes);
     for (int32_t l = 0; l < kWideLanes; ++l)
-        s.at[l] = at[l];
+        s.at[l] += n * s.stride[l];
 }
 
 #if !defined(__clang__)
@@ -417,12 +458,18 @@ class SideBySide
             Load(l);
         for (;;) {
             int32_t n = INT32_MAX;
-            for (const Lane& lane : lanes_) {
+            bool idle = false;
+            for (int32_t l = 0; l < laneCount_; ++l) {
+                const Lane& lane = lanes_[l];
                 if (lane.frame)
                     n = std::min(n, lane.runEnd - lane.step);
+                else
+                    idle = true;
             }
             if (n == INT32_MAX)
                 return;
+            if (idle)
+                n = std::min(n, kIdleSteps);
             if (wide_)
                 StepWideLanes(state_, n, spring, damping);
             else
@@ -462,7 +509,7 @@ class SideBySide
         state_.px[l] = state_.vx[l] = state_.py[l] = state_.vy[l] = state_.speedSum[l] = 0.0;
         if (next_ == frames_.size()) {
             lane = Lane();
-            state_.at[l] = &idle_[l];
+            state_.at[l] = idle_;
             state_.stride[l] = 0;
             return;
         }
@@ -488,7 +535,9 @@ class SideBySide
     int32_t laneCount_;
     Lane lanes_[kMaxLanes];
     LaneState state_;
-    LFrameOutPoint idle_[kMaxLanes];
+    // Where idle lanes step: every idle lane targets the origin at rest, so they all write the
+    // same numbers there.
+    LFrameOutPoint idle_[kIdleSteps];
 };
 
 bool HasAvx2()
