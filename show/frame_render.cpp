@@ -66,10 +66,10 @@ class FrameRenderer
                   bool simulatePosition, float freqFactor, float colorDelayFactor, float springFactor,
                   float dampingFactor, int32_t oversampling, std::vector<ScannerRun>& runs)
         : runs_(runs), runsBegin_(runs.size()), growable_(growable), out_(growable ? growable->data() : out),
-          room_(growable ? static_cast<int32_t>(std::min<size_t>(growable->size(), size_t(capacity))) : capacity),
-          capacity_(capacity), simulate_(simulate),
-          simulatePosition_(simulate && simulatePosition), freqFactor_(freqFactor),
-          colorDelayFactor_(colorDelayFactor), spring_(springFactor * kSpringScale),
+          room_(growable ? static_cast<int32_t>(std::min<size_t>(growable->size(), size_t(capacity)))
+                         : capacity),
+          capacity_(capacity), simulate_(simulate), simulatePosition_(simulate && simulatePosition),
+          freqFactor_(freqFactor), colorDelayFactor_(colorDelayFactor), spring_(springFactor * kSpringScale),
           damping_(dampingFactor * kDampingScale),
           oversampling_(simulate ? std::clamp(oversampling, 1, kMaxOversampling) : 1)
     {
@@ -80,25 +80,21 @@ class FrameRenderer
         SetTimeStep(kDefaultRate);
     }
 
+    // WalkFrameCommands over the frame, where a row of moves is laid out at once.
     void Walk(const uint32_t* words, int32_t count)
     {
-        WalkFrameCommands(words, count, [this](const uint32_t* w, int32_t) {
-            const int64_t points = Command(w);
-            timeline_.AddPoints(points);
-            // The most points the command writes: each point once per step.
-            const int32_t written = static_cast<int32_t>(std::min<int64_t>(points * oversampling_, capacity_ - outCount_));
-            if (written > room_ - outCount_)
-                Grow(outCount_ + written);
-            if (simulatePosition_) {
-                LayOutSteps(written);
-            } else {
-                for (int64_t p = 0; p < points && outCount_ < capacity_; ++p)
-                    Point();
+        for (int32_t i = 0; i < count;) {
+            if (simulatePosition_ && FrameOpcode(words[i]) == kOpMove) {
+                const int32_t moved = LayOutMoves(words + i, count - i);
+                i += moved;
+                if (moved > 0)
+                    continue;
             }
-            previousX_ = x_;
-            previousY_ = y_;
-            return outCount_ < capacity_;
-        });
+            const int32_t length = FrameCommandLength(words[i]);
+            if (length > count - i || !Visit(words + i))
+                break;
+            i += length;
+        }
         runsEnd_ = runs_.size();
     }
 
@@ -132,12 +128,34 @@ class FrameRenderer
     }
 
   private:
+    // One command; whether the walk goes on.
+    bool Visit(const uint32_t* w)
+    {
+        const int64_t points = Command(w);
+        timeline_.AddPoints(points);
+        // The most points the command writes: each point once per step.
+        const int32_t written =
+            static_cast<int32_t>(std::min<int64_t>(points * oversampling_, capacity_ - outCount_));
+        if (written > room_ - outCount_)
+            Grow(outCount_ + written);
+        if (simulatePosition_) {
+            LayOutSteps(written);
+        } else {
+            for (int64_t p = 0; p < points && outCount_ < capacity_; ++p)
+                Point();
+        }
+        previousX_ = x_;
+        previousY_ = y_;
+        return outCount_ < capacity_;
+    }
+
     // Room for `needed` points at least; doubling keeps the copies of a long frame few, and a
     // buffer that has seen the channel's largest frame does not grow again.
     void Grow(int32_t needed)
     {
         constexpr size_t kLeastRoom = 1024;
-        const size_t size = std::min(std::max({size_t(needed), 2 * growable_->size(), kLeastRoom}), size_t(capacity_));
+        const size_t size =
+            std::min(std::max({size_t(needed), 2 * growable_->size(), kLeastRoom}), size_t(capacity_));
         growable_->resize(size);
         out_ = growable_->data();
         room_ = static_cast<int32_t>(size);
@@ -244,54 +262,113 @@ class FrameRenderer
         }
     }
 
+    // The walk's state that laying out a step changes, in locals for the loops: the byte stores
+    // into the output could alias the members, which would reload them every step.
+    struct Layout
+    {
+        LFrameOutPoint point;
+        float rampValue;
+        int32_t write;
+        int32_t read;
+        DelayEntry entering;
+        bool rampMode;
+        float openStep;
+        float closeStep;
+    };
+
+    // Starts laying out steps at the current time step (a new one starts a run).
+    Layout BeginLayout()
+    {
+        if (runs_.size() == runsBegin_ || runs_.back().dt != dt_ || runs_.back().usable != stepUsable_)
+            runs_.push_back(ScannerRun{outCount_, dt_, stepUsable_});
+        return Layout{template_,
+                      rampValue_,
+                      write_,
+                      read_,
+                      DelayEntry{blank_, uint8_t(color_ >> 16), uint8_t(color_ >> 8), uint8_t(color_)},
+                      rampMode_,
+                      openStep_,
+                      closeStep_};
+    }
+
+    void EndLayout(const Layout& layout)
+    {
+        template_ = layout.point;
+        rampValue_ = layout.rampValue;
+        write_ = layout.write;
+        read_ = layout.read;
+    }
+
     // Point() for the preview's usual mode (positions simulated, so no interpolation and each
-    // speed stored with its own step), steps at once, without the axes: each point keeps the
-    // targets of its step in x and y, and a new time step starts a run. The state lives in locals
-    // for the loop: the byte stores into the output could alias the members, which would reload
-    // them every step. The arithmetic is the same, in the same order, as in Point().
+    // speed stored with its own step), without the axes: the point keeps the targets of its step
+    // in x and y. The arithmetic is the same, in the same order, as in Point().
+    void LayOutStep(Layout& l, LFrameOutPoint& out)
+    {
+        delay_[l.write] = l.entering;
+        l.write = (l.write + 1) & kDelayLineMask;
+        const DelayEntry shown = delay_[l.read];
+        l.read = (l.read + 1) & kDelayLineMask;
+        l.point.blank = shown.blank;
+        l.point.red = shown.red;
+        l.point.green = shown.green;
+        l.point.blue = shown.blue;
+        if (!l.rampMode) {
+            l.rampValue = shown.blank ? 0.0f : 1.0f;
+            l.point.shutterRamp = l.point.beamRamp = l.rampValue;
+        } else {
+            const float before = l.rampValue;
+            const float step = shown.blank ? l.closeStep : l.openStep;
+            l.rampValue =
+                shown.blank ? std::max(l.rampValue - step, 0.0f) : std::min(l.rampValue + step, 1.0f);
+            l.point.beamRamp = l.rampValue;
+            l.point.shutterRamp = step >= kInstantRampStep ? l.rampValue : before;
+        }
+        out = l.point;
+    }
+
+    // A command's steps at once.
     void LayOutSteps(int32_t steps)
     {
         if (steps <= 0)
             return;
-        if (runs_.size() == runsBegin_ || runs_.back().dt != dt_ || runs_.back().usable != stepUsable_)
-            runs_.push_back(ScannerRun{outCount_, dt_, stepUsable_});
-        LFrameOutPoint point = template_;
-        point.x = static_cast<int16_t>(x_);
-        point.y = static_cast<int16_t>(y_);
-        float rampValue = rampValue_;
-        int32_t write = write_;
-        int32_t read = read_;
-        const DelayEntry entering{blank_, uint8_t(color_ >> 16), uint8_t(color_ >> 8), uint8_t(color_)};
-        const bool rampMode = rampMode_;
-        const float openStep = openStep_;
-        const float closeStep = closeStep_;
+        Layout layout = BeginLayout();
+        layout.point.x = static_cast<int16_t>(x_);
+        layout.point.y = static_cast<int16_t>(y_);
         LFrameOutPoint* out = out_ + outCount_;
-        for (int32_t s = 0; s < steps; ++s) {
-            delay_[write] = entering;
-            write = (write + 1) & kDelayLineMask;
-            const DelayEntry shown = delay_[read];
-            read = (read + 1) & kDelayLineMask;
-            point.blank = shown.blank;
-            point.red = shown.red;
-            point.green = shown.green;
-            point.blue = shown.blue;
-            if (!rampMode) {
-                rampValue = shown.blank ? 0.0f : 1.0f;
-                point.shutterRamp = point.beamRamp = rampValue;
-            } else {
-                const float before = rampValue;
-                const float step = shown.blank ? closeStep : openStep;
-                rampValue = shown.blank ? std::max(rampValue - step, 0.0f) : std::min(rampValue + step, 1.0f);
-                point.beamRamp = rampValue;
-                point.shutterRamp = step >= kInstantRampStep ? rampValue : before;
-            }
-            out[s] = point;
-        }
-        template_ = point;
-        rampValue_ = rampValue;
-        write_ = write;
-        read_ = read;
+        for (int32_t s = 0; s < steps; ++s)
+            LayOutStep(layout, out[s]);
+        EndLayout(layout);
         outCount_ += steps;
+    }
+
+    // Visit() on the moves that start `words`, while they fit whole in the room the points have
+    // and the walk goes on after them: the commands most frames are made of, without a visit
+    // each. Returns the words taken.
+    int32_t LayOutMoves(const uint32_t* words, int32_t count)
+    {
+        constexpr int32_t kMoveLength = 2;
+        const int32_t last = std::min(room_, capacity_ - 1) - oversampling_;
+        if (outCount_ > last || count < kMoveLength)
+            return 0;
+        int32_t taken = 0;
+        Layout layout = BeginLayout();
+        LFrameOutPoint* out = out_ + outCount_;
+        int32_t moves = 0;
+        for (; taken + kMoveLength <= count && FrameOpcode(words[taken]) == kOpMove && outCount_ <= last;
+             taken += kMoveLength, ++moves) {
+            x_ = FrameInt16(words[taken]);
+            y_ = FrameInt16(words[taken + 1]);
+            layout.point.x = static_cast<int16_t>(x_);
+            layout.point.y = static_cast<int16_t>(y_);
+            for (int32_t s = 0; s < oversampling_; ++s)
+                LayOutStep(layout, *out++);
+            outCount_ += oversampling_;
+        }
+        EndLayout(layout);
+        timeline_.AddPoints(moves);
+        previousX_ = x_;
+        previousY_ = y_;
+        return taken;
     }
 
     void DelayLine()
@@ -418,7 +495,8 @@ void LFrame::RenderAll(std::span<LFrameRenderJob> jobs, const LFrameRenderSettin
     constexpr size_t kFramesAtOnce = 32;
     std::vector<ScannerRun>& runs = ThreadScannerRuns();
     for (size_t first = 0; first < jobs.size(); first += kFramesAtOnce) {
-        const std::span<LFrameRenderJob> group = jobs.subspan(first, std::min(kFramesAtOnce, jobs.size() - first));
+        const std::span<LFrameRenderJob> group =
+            jobs.subspan(first, std::min(kFramesAtOnce, jobs.size() - first));
         std::optional<FrameRenderer> renderers[kFramesAtOnce];
         runs.clear();
         for (size_t i = 0; i < group.size(); ++i) {
@@ -428,12 +506,12 @@ void LFrame::RenderAll(std::span<LFrameRenderJob> jobs, const LFrameRenderSettin
             job.count = 0;
             if (job.growable)
                 job.points = job.growable->data();
-            if (job.frame == nullptr || (job.points == nullptr && job.growable == nullptr) || job.capacity <= 0 ||
-                job.frame->ValidCount() == 0)
+            if (job.frame == nullptr || (job.points == nullptr && job.growable == nullptr) ||
+                job.capacity <= 0 || job.frame->ValidCount() == 0)
                 continue;
-            renderers[i].emplace(job.points, job.growable, job.capacity, settings.simulate, settings.simulatePosition,
-                                 settings.freqFactor, settings.colorDelayFactor, settings.springFactor,
-                                 settings.dampingFactor, settings.oversampling, runs);
+            renderers[i].emplace(job.points, job.growable, job.capacity, settings.simulate,
+                                 settings.simulatePosition, settings.freqFactor, settings.colorDelayFactor,
+                                 settings.springFactor, settings.dampingFactor, settings.oversampling, runs);
             renderers[i]->Walk(job.frame->words, job.frame->ValidCount());
         }
         ScannerSteps steps[kFramesAtOnce];

@@ -442,12 +442,12 @@ TEST(FrameRender, RenderAllGivesEachFrameWhatRenderGivesIt)
     {
         int32_t commands;
         int32_t capacity;
-    } frames[] = {{300, kRoom},  {5, kRoom},    {0, kRoom},    {900, 3000},  {40, 0},     {1200, kRoom},
-                  {1, kRoom},    {77, kRoom},   {600, kRoom},  {20, kRoom},  {450, kRoom}, {2, kRoom},
-                  {150, 9000},   {800, kRoom},  {3, kRoom},    {60, kRoom},  {700, kRoom}, {10, kRoom},
-                  {250, kRoom},  {30, kRoom},   {500, kRoom},  {90, kRoom},  {1000, kRoom}, {4, kRoom},
-                  {350, kRoom},  {15, kRoom},   {650, kRoom},  {45, kRoom},  {120, kRoom}, {6, kRoom},
-                  {400, kRoom},  {8, kRoom},    {550, kRoom},  {70, kRoom}};
+    } frames[] = {{300, kRoom}, {5, kRoom},   {0, kRoom},   {900, 3000}, {40, 0},       {1200, kRoom},
+                  {1, kRoom},   {77, kRoom},  {600, kRoom}, {20, kRoom}, {450, kRoom},  {2, kRoom},
+                  {150, 9000},  {800, kRoom}, {3, kRoom},   {60, kRoom}, {700, kRoom},  {10, kRoom},
+                  {250, kRoom}, {30, kRoom},  {500, kRoom}, {90, kRoom}, {1000, kRoom}, {4, kRoom},
+                  {350, kRoom}, {15, kRoom},  {650, kRoom}, {45, kRoom}, {120, kRoom},  {6, kRoom},
+                  {400, kRoom}, {8, kRoom},   {550, kRoom}, {70, kRoom}};
     // A workout command gives at most 40 points, each four steps (the modes' oversampling).
     const auto capacityOf = [](const auto& frame) {
         return frame.capacity == kRoom ? 160 * frame.commands + 200 : frame.capacity;
@@ -458,22 +458,26 @@ TEST(FrameRender, RenderAllGivesEachFrameWhatRenderGivesIt)
         std::vector<LFrameStats> stats(std::size(frames));
         std::vector<LFrameRenderJob> jobs;
         for (size_t i = 0; i < std::size(frames); ++i) {
-            made.push_back(MakeFrame(frames[i].commands ? ScannerWorkout(uint32_t(i + 7), frames[i].commands) : Words{}));
+            made.push_back(MakeFrame(frames[i].commands ? ScannerWorkout(uint32_t(i + 7), frames[i].commands)
+                                                        : Words{}));
             outputs.emplace_back(size_t(std::max(capacityOf(frames[i]), 1)));
-            jobs.push_back(LFrameRenderJob{made.back().get(), outputs.back().data(), capacityOf(frames[i]), &stats[i], -1});
+            jobs.push_back(LFrameRenderJob{made.back().get(), outputs.back().data(), capacityOf(frames[i]),
+                                           &stats[i], -1});
         }
         LFrame::RenderAll(jobs, mode.pars);
         for (size_t i = 0; i < std::size(frames); ++i) {
             LFrameStats alone;
-            const auto expected = Render(frames[i].commands ? ScannerWorkout(uint32_t(i + 7), frames[i].commands) : Words{},
-                                         mode.pars, &alone, std::max(capacityOf(frames[i]), 1));
+            const auto expected =
+                Render(frames[i].commands ? ScannerWorkout(uint32_t(i + 7), frames[i].commands) : Words{},
+                       mode.pars, &alone, std::max(capacityOf(frames[i]), 1));
             const size_t expectedCount = capacityOf(frames[i]) > 0 ? expected.size() : 0;
             ASSERT_EQ(size_t(jobs[i].count), expectedCount) << mode.name << " frame " << i;
             EXPECT_EQ(PointsDigest({outputs[i].begin(), outputs[i].begin() + jobs[i].count}),
                       PointsDigest({expected.begin(), expected.begin() + jobs[i].count}))
                 << mode.name << " frame " << i;
             if (capacityOf(frames[i]) > 0) {
-                EXPECT_EQ(std::bit_cast<uint32_t>(stats[i].averageSpeed), std::bit_cast<uint32_t>(alone.averageSpeed))
+                EXPECT_EQ(std::bit_cast<uint32_t>(stats[i].averageSpeed),
+                          std::bit_cast<uint32_t>(alone.averageSpeed))
                     << mode.name << " frame " << i;
                 EXPECT_EQ(stats[i].lastTime, alone.lastTime) << mode.name << " frame " << i;
                 EXPECT_EQ(stats[i].channelMask, alone.channelMask) << mode.name << " frame " << i;
@@ -500,24 +504,27 @@ TEST(FrameRender, GrowableBufferGivesWhatAFullBufferGives)
         int32_t commands;
         int32_t capacity;
         size_t startSize;
-    } frames[] = {{1200, 400000, 0},   {1200, 400000, 10},   {1200, 400000, 300000}, {900, 3000, 0},
-                  {900, 3000, 5000},    {0, 400000, 0},       {40, 0, 0},             {1, 400000, 0},
-                  {300, 1, 0},          {600, 2048, 2047}};
+    } frames[] = {
+        {1200, 400000, 0}, {1200, 400000, 10}, {1200, 400000, 300000}, {900, 3000, 0}, {900, 3000, 5000},
+        {0, 400000, 0},    {40, 0, 0},         {1, 400000, 0},         {300, 1, 0},    {600, 2048, 2047}};
     for (const auto& mode : modes) {
         std::vector<std::unique_ptr<LFrame>> made;
         std::vector<std::vector<LFrameOutPoint>> outputs(std::size(frames));
         std::vector<LFrameStats> stats(std::size(frames));
         std::vector<LFrameRenderJob> jobs;
         for (size_t i = 0; i < std::size(frames); ++i) {
-            made.push_back(MakeFrame(frames[i].commands ? ScannerWorkout(uint32_t(i + 3), frames[i].commands) : Words{}));
+            made.push_back(MakeFrame(frames[i].commands ? ScannerWorkout(uint32_t(i + 3), frames[i].commands)
+                                                        : Words{}));
             outputs[i].resize(frames[i].startSize);
-            jobs.push_back(LFrameRenderJob{made.back().get(), nullptr, frames[i].capacity, &stats[i], -1, &outputs[i]});
+            jobs.push_back(
+                LFrameRenderJob{made.back().get(), nullptr, frames[i].capacity, &stats[i], -1, &outputs[i]});
         }
         LFrame::RenderAll(jobs, mode.pars);
         for (size_t i = 0; i < std::size(frames); ++i) {
             LFrameStats alone;
-            const auto expected = Render(frames[i].commands ? ScannerWorkout(uint32_t(i + 3), frames[i].commands) : Words{},
-                                         mode.pars, &alone, std::max(frames[i].capacity, 1));
+            const auto expected =
+                Render(frames[i].commands ? ScannerWorkout(uint32_t(i + 3), frames[i].commands) : Words{},
+                       mode.pars, &alone, std::max(frames[i].capacity, 1));
             const size_t expectedCount = frames[i].capacity > 0 ? expected.size() : 0;
             ASSERT_EQ(size_t(jobs[i].count), expectedCount) << mode.name << " frame " << i;
             ASSERT_LE(size_t(jobs[i].count), outputs[i].size()) << mode.name << " frame " << i;
@@ -530,10 +537,117 @@ TEST(FrameRender, GrowableBufferGivesWhatAFullBufferGives)
                       PointsDigest({expected.begin(), expected.begin() + jobs[i].count}))
                 << mode.name << " frame " << i;
             if (frames[i].capacity > 0) {
-                EXPECT_EQ(std::bit_cast<uint32_t>(stats[i].averageSpeed), std::bit_cast<uint32_t>(alone.averageSpeed))
+                EXPECT_EQ(std::bit_cast<uint32_t>(stats[i].averageSpeed),
+                          std::bit_cast<uint32_t>(alone.averageSpeed))
                     << mode.name << " frame " << i;
                 EXPECT_EQ(stats[i].lastTime, alone.lastTime) << mode.name << " frame " << i;
             }
+        }
+    }
+}
+
+namespace {
+
+// A frame with rows of moves among the other commands, twice: as written, and with every move
+// given as a MoveAttr that repeats the attribute, blank and colour in force, which the renderer
+// takes a command at a time.
+std::pair<Words, Words> MovesAndMovesOneByOne(uint32_t seed, int32_t commands)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](uint32_t n) { return uint32_t(random() % n); };
+    Words rows = Header(pick(256), pick(256), RateWord(10000 + pick(50000)), 0, 0, pick(64));
+    Words oneByOne = rows;
+    uint32_t attribute = 0;
+    bool blank = true;
+    uint32_t color = 0;
+    const auto both = [&](const Words& w) {
+        rows.insert(rows.end(), w.begin(), w.end());
+        oneByOne.insert(oneByOne.end(), w.begin(), w.end());
+    };
+    for (int32_t i = 0; i < commands; ++i) {
+        switch (pick(6)) {
+        case 0:
+            attribute = pick(64);
+            blank = pick(3) == 0;
+            color = random() & 0xFFFFFF;
+            both(Attr(1 + pick(5), attribute, blank, color));
+            break;
+        case 1:
+            both(Ramp(pick(2) == 0));
+            break;
+        case 2: {
+            const uint32_t close = pick(256);
+            const uint32_t open = pick(256);
+            const uint32_t rate = RateWord(1000 + pick(90000));
+            const uint32_t channel = pick(4);
+            const uint32_t subChannel = pick(4);
+            both(HeaderTime(close, open, rate, channel, subChannel, pick(64), pick(1000000)));
+            break;
+        }
+        default:
+            for (uint32_t m = 1 + pick(60); m > 0; --m) {
+                const int32_t x = int32_t(pick(65536)) - 32768;
+                const int32_t y = int32_t(pick(65536)) - 32768;
+                const Words move = Move(x, y);
+                const Words moveAttr = MoveAttr(x, y, attribute, blank, color);
+                rows.insert(rows.end(), move.begin(), move.end());
+                oneByOne.insert(oneByOne.end(), moveAttr.begin(), moveAttr.end());
+            }
+            break;
+        }
+    }
+    return {rows, oneByOne};
+}
+
+} // namespace
+
+// Rows of moves are laid out at once: they must give what the same moves give one command at a
+// time, also where the capacity or a growing buffer's room ends within a row.
+TEST(FrameRender, RowsOfMovesGiveWhatMovesOneByOneGive)
+{
+    RenderPars single;
+    single.oversampling = 1;
+    RenderPars many;
+    many.oversampling = 16;
+    RenderPars still;
+    still.freqFactor = 0.0f;
+    const struct
+    {
+        const char* name;
+        RenderPars pars;
+    } modes[] = {{"preview defaults", RenderPars()},
+                 {"one step a point", single},
+                 {"16 steps", many},
+                 {"no time step", still}};
+    const int32_t capacities[] = {400000, 5001, 4099, 3};
+    for (const auto& mode : modes) {
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            const auto [rows, oneByOne] = MovesAndMovesOneByOne(seed, 400);
+            for (int32_t capacity : capacities) {
+                LFrameStats rowStats;
+                LFrameStats oneStats;
+                const auto got = Render(rows, mode.pars, &rowStats, capacity);
+                const auto expected = Render(oneByOne, mode.pars, &oneStats, capacity);
+                ASSERT_EQ(got.size(), expected.size())
+                    << mode.name << " seed " << seed << " capacity " << capacity;
+                EXPECT_EQ(PointsDigest(got), PointsDigest(expected))
+                    << mode.name << " seed " << seed << " capacity " << capacity;
+                EXPECT_EQ(std::bit_cast<uint32_t>(rowStats.averageSpeed),
+                          std::bit_cast<uint32_t>(oneStats.averageSpeed))
+                    << mode.name << " seed " << seed << " capacity " << capacity;
+                EXPECT_EQ(rowStats.lastTime, oneStats.lastTime) << mode.name << " seed " << seed;
+                EXPECT_EQ(rowStats.channelMask, oneStats.channelMask) << mode.name << " seed " << seed;
+            }
+            // A growing buffer, from empty, reaches its room's end within rows.
+            LFrameStats grownStats;
+            std::vector<LFrameOutPoint> grown;
+            const auto frame = MakeFrame(rows);
+            LFrameRenderJob job{frame.get(), nullptr, 400000, &grownStats, -1, &grown};
+            LFrame::RenderAll({&job, 1}, mode.pars);
+            const auto expected = Render(oneByOne, mode.pars, nullptr, 400000);
+            ASSERT_EQ(size_t(job.count), expected.size()) << mode.name << " seed " << seed;
+            EXPECT_EQ(PointsDigest({grown.begin(), grown.begin() + job.count}), PointsDigest(expected))
+                << mode.name << " seed " << seed;
         }
     }
 }

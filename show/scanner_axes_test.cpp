@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -57,6 +58,63 @@ std::vector<LaidOutFrame> Workout(uint32_t seed, int32_t frames)
     return made;
 }
 
+// Frames whose targets stand still for thousands of steps, where the axes settle and their
+// velocities often shrink to subnormal numbers and stay there; one axis may move on while the
+// other stands, and the targets may jump at any time.
+std::vector<LaidOutFrame> SettlingWorkout(uint32_t seed, int32_t frames)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](uint32_t n) { return uint32_t(random() % n); };
+    const double dts[] = {1.0 / 120000, 1.0 / 30000, 1.0 / 400000};
+    const int32_t holds[] = {2, 700, 5000};
+    std::vector<LaidOutFrame> made(static_cast<size_t>(frames));
+    for (LaidOutFrame& frame : made) {
+        const int32_t count = int32_t(pick(20000));
+        int16_t x = 0;
+        int16_t y = 0;
+        int32_t holdEnd = 0;
+        bool yWanders = false;
+        for (int32_t s = 0; s < count; ++s) {
+            if (s == holdEnd) {
+                const int16_t places[] = {0, 1, -1, INT16_MIN, INT16_MAX, int16_t(random())};
+                x = places[pick(std::size(places))];
+                y = places[pick(std::size(places))];
+                yWanders = pick(4) == 0;
+                holdEnd = s + holds[pick(std::size(holds))];
+            }
+            if (yWanders && pick(3) == 0)
+                y = int16_t(random());
+            if (frame.runs.empty() || pick(3000) == 0)
+                frame.runs.push_back(ScannerRun{s, dts[pick(std::size(dts))], pick(10) != 0});
+            LFrameOutPoint point;
+            point.x = x;
+            point.y = y;
+            frame.points.push_back(point);
+        }
+    }
+    return made;
+}
+
+// The steps of the frame's x axis, stepped alone, whose velocity is subnormal.
+int64_t SubnormalVelocities(const LaidOutFrame& frame, double spring, double damping)
+{
+    int64_t subnormal = 0;
+    ScannerAxis x;
+    for (size_t r = 0; r < frame.runs.size(); ++r) {
+        const ScannerRun& run = frame.runs[r];
+        const size_t end = r + 1 < frame.runs.size() ? size_t(frame.runs[r + 1].first) : frame.points.size();
+        for (size_t s = size_t(run.first); s < end; ++s) {
+            x.target = frame.points[s].x * scanner_axes::kTargetScale;
+            if (run.usable)
+                x.Step(run.dt, spring, damping);
+            else
+                x.Settle();
+            subnormal += x.velocity != 0.0 && std::fabs(x.velocity) < DBL_MIN;
+        }
+    }
+    return subnormal;
+}
+
 // Every field the stepping writes, as bits.
 void ExpectSameSteps(const LaidOutFrame& got, const LaidOutFrame& expected, double gotSum, double expectedSum,
                      const char* name, size_t frame)
@@ -65,10 +123,12 @@ void ExpectSameSteps(const LaidOutFrame& got, const LaidOutFrame& expected, doub
     for (size_t s = 0; s < got.points.size(); ++s) {
         ASSERT_EQ(got.points[s].x, expected.points[s].x) << name << " frame " << frame << " step " << s;
         ASSERT_EQ(got.points[s].y, expected.points[s].y) << name << " frame " << frame << " step " << s;
-        ASSERT_EQ(std::bit_cast<uint32_t>(got.points[s].speed), std::bit_cast<uint32_t>(expected.points[s].speed))
+        ASSERT_EQ(std::bit_cast<uint32_t>(got.points[s].speed),
+                  std::bit_cast<uint32_t>(expected.points[s].speed))
             << name << " frame " << frame << " step " << s;
     }
-    EXPECT_EQ(std::bit_cast<uint64_t>(gotSum), std::bit_cast<uint64_t>(expectedSum)) << name << " frame " << frame;
+    EXPECT_EQ(std::bit_cast<uint64_t>(gotSum), std::bit_cast<uint64_t>(expectedSum))
+        << name << " frame " << frame;
 }
 
 } // namespace
@@ -92,7 +152,8 @@ TEST(ScannerAxes, EveryPathGivesWhatTheScalarCodeGives)
     {
         const char* name;
         ScannerPath path;
-    } paths[] = {{"AVX2", ScannerPath::kAvx2}, {"AVX-512", ScannerPath::kAvx512}, {"best", ScannerPath::kBest}};
+    } paths[] = {
+        {"AVX2", ScannerPath::kAvx2}, {"AVX-512", ScannerPath::kAvx512}, {"best", ScannerPath::kBest}};
     for (const auto& model : models) {
         std::vector<LaidOutFrame> expected = Workout(11, 37);
         std::vector<ScannerSteps> expectedSteps;
@@ -110,7 +171,8 @@ TEST(ScannerAxes, EveryPathGivesWhatTheScalarCodeGives)
                 gotSteps.push_back(frame.Steps());
             SimulateScanners(gotSteps, model.spring, model.damping, path.path);
             for (size_t f = 0; f < got.size(); ++f)
-                ExpectSameSteps(got[f], expected[f], gotSteps[f].speedSum, expectedSteps[f].speedSum, path.name, f);
+                ExpectSameSteps(got[f], expected[f], gotSteps[f].speedSum, expectedSteps[f].speedSum,
+                                path.name, f);
         }
     }
 }
@@ -131,5 +193,39 @@ TEST(ScannerAxes, FewFramesAsAlone)
         SimulateScanners(gotSteps, 3e8, 3e4);
         for (size_t f = 0; f < got.size(); ++f)
             ExpectSameSteps(got[f], expected[f], gotSteps[f].speedSum, expectedSteps[f].speedSum, "best", f);
+    }
+}
+
+// Settled axes keep their state in the vector code without stepping subnormal numbers: they must
+// still give the scalar numbers, also when their targets move again.
+TEST(ScannerAxes, SettledAxesGiveWhatTheScalarCodeGives)
+{
+    const double spring = 1.05 * 299999999.99999994;
+    const double damping = 1.11 * 27000.0;
+    const ScannerPath paths[] = {ScannerPath::kAvx2, ScannerPath::kAvx512};
+    for (uint32_t seed : {1u, 2u}) {
+        std::vector<LaidOutFrame> expected = SettlingWorkout(seed, 37);
+        int64_t subnormal = 0;
+        std::vector<ScannerSteps> expectedSteps;
+        for (LaidOutFrame& frame : expected) {
+            subnormal += SubnormalVelocities(frame, spring, damping);
+            expectedSteps.push_back(frame.Steps());
+        }
+        // Else the workout misses what it is for.
+        ASSERT_GT(subnormal, 1000) << "seed " << seed;
+        SimulateScanners(expectedSteps, spring, damping, ScannerPath::kScalar);
+        for (ScannerPath path : paths) {
+            if (!ScannerPathAvailable(path))
+                continue;
+            std::vector<LaidOutFrame> got = SettlingWorkout(seed, 37);
+            std::vector<ScannerSteps> gotSteps;
+            for (LaidOutFrame& frame : got)
+                gotSteps.push_back(frame.Steps());
+            SimulateScanners(gotSteps, spring, damping, path);
+            for (size_t f = 0; f < got.size(); ++f) {
+                ExpectSameSteps(got[f], expected[f], gotSteps[f].speedSum, expectedSteps[f].speedSum,
+                                path == ScannerPath::kAvx2 ? "AVX2" : "AVX-512", f);
+            }
+        }
     }
 }
