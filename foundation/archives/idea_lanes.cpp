@@ -247,7 +247,6 @@ ZYL_IDEA_LANE_CIPHER(__m256i, Avx2, __attribute__((target("avx2"))))
 
 // AVX-512 compares give mask registers: an unsigned compare for the borrow, a blend for the zero
 // factors, with the results of the version above.
-
 ZYL_AVX512_TARGET inline __m512i MulAvx512(__m512i a, __m512i b)
 {
     const __m512i low = _mm512_mullo_epi16(a, b);

@@ -69,10 +69,11 @@ TEST(IdeaLanes, TheWidestAvailablePathIsChosen)
 {
     const IdeaLanes chosen = CurrentIdeaLanes();
     EXPECT_TRUE(IdeaLanesAvailable(chosen));
-    if (IdeaLanesAvailable(IdeaLanes::kAvx512))
+    if (IdeaLanesAvailable(IdeaLanes::kAvx512)) {
         EXPECT_EQ(chosen, IdeaLanes::kAvx512);
-    else if (IdeaLanesAvailable(IdeaLanes::kAvx2))
+    } else if (IdeaLanesAvailable(IdeaLanes::kAvx2)) {
         EXPECT_EQ(chosen, IdeaLanes::kAvx2);
+    }
     EXPECT_TRUE(IdeaLanesAvailable(IdeaLanes::kScalar));
 }
 
