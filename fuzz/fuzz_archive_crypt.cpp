@@ -111,7 +111,8 @@ void CompareCipherPaths(const uint8_t* data, size_t size)
 {
     const IdeaLanes chosen = SetIdeaLanes(IdeaLanes::kScalar);
     const XAString plain = WriteStream(data, size);
-    for (const IdeaLanes lanes : {IdeaLanes::kScalar, IdeaLanes::kSse2, IdeaLanes::kAvx2}) {
+    for (const IdeaLanes lanes :
+         {IdeaLanes::kScalar, IdeaLanes::kSse2, IdeaLanes::kAvx2, IdeaLanes::kAvx512}) {
         if (!IdeaLanesAvailable(lanes))
             continue;
         SetIdeaLanes(lanes);

@@ -1,6 +1,7 @@
 #include "foundation/archives/archive_crypt.h"
 
 #include "foundation/archives/crc32.h"
+#include "foundation/archives/idea_lanes.h"
 #include "foundation/files/file_time.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ constexpr int32_t kUnit = kIdeaBlockBytes;
 constexpr int64_t kUnitMask = ~static_cast<int64_t>(kUnit - 1);
 // The cipher buffer holds one unit more on each side than the I/O buffer's whole units.
 constexpr int32_t kCipherSlack = 2 * kUnit;
+// One group of the widest cipher lanes.
+constexpr int32_t kLaneGroupBytes = static_cast<int32_t>(kIdeaWidestLaneBlocks) * kUnit;
 constexpr int64_t kMaxPosition = std::numeric_limits<int32_t>::max();
 constexpr int64_t kMaxSeekForward = std::numeric_limits<int32_t>::max();
 constexpr int64_t kMaxSeekBackward = -static_cast<int64_t>(1) << 31;
@@ -66,6 +69,17 @@ void StoreU32(uint32_t v, uint8_t* p)
 int64_t RoundUpToUnit(int64_t n)
 {
     return (n + kUnit - 1) & kUnitMask;
+}
+
+// A large cipher buffer is rounded up to whole lane groups, so that a full one leaves no units to
+// the cipher's slower treatment of the rest; a small one (tests choose them to reach the buffer's
+// edges often) keeps its exact size.
+int32_t CipherBufferBytes(int32_t ioSize)
+{
+    const int32_t needed = (ioSize & static_cast<int32_t>(kUnitMask)) + kCipherSlack;
+    if (needed < kLaneGroupBytes)
+        return needed;
+    return (needed + kLaneGroupBytes - 1) / kLaneGroupBytes * kLaneGroupBytes;
 }
 
 } // namespace
@@ -123,7 +137,7 @@ bool LArchiveCrypt::AllocBuffers()
         SetReadBuffer(io, ioSize_);
     else
         SetWriteBuffer(io, ioSize_);
-    cipherSize_ = (ioSize_ & static_cast<int32_t>(kUnitMask)) + kCipherSlack;
+    cipherSize_ = CipherBufferBytes(ioSize_);
     if (!cipherBuffer_.Alloc(static_cast<size_t>(cipherSize_), &XABlock::ReleasePlain, cipherSize_)) {
         cipherSize_ = 0;
         Status().SetError(kArchiveOutOfMemoryText, 0);

@@ -1,8 +1,9 @@
 #pragma once
 // IDEA over many independent blocks at once: the blocks' words side by side in 16-bit vector
-// lanes (8 blocks with SSE2, 16 with AVX2), chosen at run time by what the processor offers. The
-// one-block code (IdeaCipherBlock) serves the blocks left over and processors without the
-// vector units, and is the oracle the vector paths are tested against.
+// lanes (8 blocks with SSE2, 16 with AVX2, 32 with AVX-512), chosen at run time by what the
+// processor offers. The one-block code (IdeaCipherBlock) serves the blocks left over (AVX-512
+// takes them in masked lanes) and processors without the vector units, and is the oracle the
+// vector paths are tested against.
 
 #include "foundation/archives/idea_cipher.h"
 
@@ -13,7 +14,12 @@ enum class IdeaLanes : int32_t {
     kScalar, // one block at a time
     kSse2,   // 8 blocks at a time
     kAvx2,   // 16 blocks at a time
+    kAvx512, // 32 blocks at a time
 };
+
+// The most blocks a path takes at once: callers that hand over whole groups of it leave no blocks
+// to the slower treatment of the rest.
+constexpr size_t kIdeaWidestLaneBlocks = 32;
 
 // n blocks, each on its own (no chaining), with the schedule of either direction. in and out
 // may be the same.
