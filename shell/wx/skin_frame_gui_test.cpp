@@ -6,10 +6,10 @@
 // Points are the skin's own coordinates at the default client size of 640 x 480; the pictures an
 // element shows are read from the committed skin picture.
 #include "foundation/pictures/png_reader.h"
+#include "platform/wx/test_support/pointer_shape.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"
-#include "platform/wx/test_support/pointer_shape.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -27,6 +28,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kFrameTitle = "Zyl Player";
+// Twice GTK's double-click time, and a margin.
+constexpr auto kTripleClickWindow = 1s;
 
 // A picture as four bytes a pixel (blue, green, red, 0), top row first.
 class Picture
@@ -105,10 +108,7 @@ class SkinFrameGuiTest : public PlayerGuiFixture
   protected:
     SkinFrameGuiTest() : PlayerGuiFixture(session_, "zyl_skin") {}
 
-    void SetUpCase() override
-    {
-        ASSERT_TRUE(skin_.Read(ZYL_SKIN_PICTURE)) << ZYL_SKIN_PICTURE;
-    }
+    void SetUpCase() override { ASSERT_TRUE(skin_.Read(ZYL_SKIN_PICTURE)) << ZYL_SKIN_PICTURE; }
 
     // A still show of `seconds` made by the show generator.
     std::string MakeShow(const std::string& name, int seconds)
@@ -161,8 +161,8 @@ class SkinFrameGuiTest : public PlayerGuiFixture
     bool InShape(int x, int y)
     {
         std::string answer;
-        return session_.Run(std::string(ZYLSHOT) + " inshape " + std::to_string(x) + " " + std::to_string(y) + " " +
-                                frame_,
+        return session_.Run(std::string(ZYLSHOT) + " inshape " + std::to_string(x) + " " + std::to_string(y) +
+                                " " + frame_,
                             &answer) == 0 &&
                answer == "in\n";
     }
@@ -173,8 +173,8 @@ class SkinFrameGuiTest : public PlayerGuiFixture
         const Geometry g = FrameGeometry();
         const int fromX = g.x + x;
         const int fromY = g.y + y;
-        std::string command = "xdotool mousemove --sync " + std::to_string(fromX) + " " + std::to_string(fromY) +
-                              " sleep 0.3 mousedown 1 sleep 0.3";
+        std::string command = "xdotool mousemove --sync " + std::to_string(fromX) + " " +
+                              std::to_string(fromY) + " sleep 0.3 mousedown 1 sleep 0.3";
         constexpr int kSteps = 5;
         for (int step = 1; step <= kSteps; ++step) {
             command += " mousemove --sync " + std::to_string(fromX + dx * step / kSteps) + " " +
@@ -201,8 +201,9 @@ class SkinFrameGuiTest : public PlayerGuiFixture
     int TooltipWidthAt(int x, int y)
     {
         const Geometry g = FrameGeometry();
-        session_.Run("xdotool mousemove --sync " + std::to_string(g.x + x - 3) + " " + std::to_string(g.y + y) +
-                     " sleep 0.2 mousemove --sync " + std::to_string(g.x + x) + " " + std::to_string(g.y + y));
+        session_.Run("xdotool mousemove --sync " + std::to_string(g.x + x - 3) + " " +
+                     std::to_string(g.y + y) + " sleep 0.2 mousemove --sync " + std::to_string(g.x + x) +
+                     " " + std::to_string(g.y + y));
         std::vector<Geometry> tips;
         XSession::PollUntil([&] { return (tips = Tooltips()).size() == 1; }, 10s);
         return tips.size() == 1 ? tips[0].width : 0;
@@ -268,7 +269,8 @@ XSession SkinFrameGuiTest::session_(true);
 TEST_F(SkinFrameGuiTest, SkinShapesTheWindowAndCtrlMCyclesTheFrameModes)
 {
     StartPlayer();
-    EXPECT_TRUE(XSession::PollUntil([&] { return !InShape(0, 0); }, 10s)) << "the corner is part of the window";
+    EXPECT_TRUE(XSession::PollUntil([&] { return !InShape(0, 0); }, 10s))
+        << "the corner is part of the window";
     EXPECT_TRUE(InShape(320, 240));
     EXPECT_TRUE(InShape(13, 0));
     for (int step = 1; step <= 3; ++step) {
@@ -341,6 +343,10 @@ TEST_F(SkinFrameGuiTest, ADoubleClickOnTheTitleMaximisesAndRestores)
         },
         10s))
         << state;
+    // GTK takes a press within twice the double-click time (400 ms) of a double click for the
+    // third click of a triple click, which leaves the next press single: the second double click
+    // comes after that, as a user's would.
+    std::this_thread::sleep_for(kTripleClickWindow);
     doubleClickTitle();
     EXPECT_TRUE(XSession::PollUntil(
         [&] {
