@@ -42,17 +42,21 @@ struct Axis
     int32_t symbol = 0;
     int32_t step = 0;
 
-    int32_t Prediction(const LFrameCodec& codec) const
+    int32_t Prediction(int32_t min, int32_t max) const
     {
-        return static_cast<int32_t>(
-            std::clamp<int64_t>(int64_t(symbol) + step, codec.XYMin(), codec.XYMax()));
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t(symbol) + step, min, max));
+    }
+    int32_t Prediction(const LFrameCodec& codec) const { return Prediction(codec.XYMin(), codec.XYMax()); }
+    void Set(int32_t v)
+    {
+        step = v - symbol;
+        symbol = v;
     }
     // The residual that takes the axis to v.
     int32_t MoveTo(int32_t v, const LFrameCodec& codec)
     {
         const int32_t residual = v - Prediction(codec);
-        step = v - symbol;
-        symbol = v;
+        Set(v);
         return residual;
     }
 };
@@ -287,39 +291,62 @@ class FrameEncoder
     int32_t shownY_ = 0;
 };
 
+// Decodes with the archive's reading state lent to it for the whole frame, so that the bit
+// window stays in registers instead of the archive's members; a symbol whose code the window
+// cannot be sure to hold (near the end of the bytes the source holds, a table of very long codes
+// or none) goes through the archive as before, with the window handed back for it.
 class FrameDecoder
 {
   public:
     FrameDecoder(const LFrameCodec& codec, LBitArchiveBytes& bits, LFrame& frame)
-        : codec_(codec), bits_(bits), words_(frame.words)
+        : codec_(codec), bits_(bits), words_(frame.words), w_(bits.BorrowWindow()), xyBits_(codec.XYBits()),
+          xyStep_(codec.XYStep()), xyMin_(codec.XYMin()), xyMax_(codec.XYMax()),
+          colorSymbolMax_(static_cast<uint32_t>(codec.ColorSymbolMax())),
+          rateSymbolMax_(static_cast<uint32_t>(codec.RateSymbolMax())), rateStep_(codec.RateStep())
     {
+        uint32_t bit = 0;
+        int32_t symbol = 0;
+        if (codec.tables[kTableFlags].OneBitCode(bit, symbol)) {
+            oneBitCode_ = bit;
+            oneBitFlags_ = static_cast<uint32_t>(symbol);
+        }
     }
 
     int32_t Run()
     {
         uint32_t flags = 0;
-        if (!Flags(flags))
-            return 0;
-        while (flags != 0 && count_ <= LFrame::kBuildLimit) {
-            const int64_t bitsBefore = bits_.BitPosition();
-            const int32_t countBefore = count_;
-            if (count_ == 0)
-                Put({kOpTime, 0, 0});
-            Command(flags);
-            if (!Flags(flags))
-                break;
-            // A table that codes its only symbol in no bits must not hold the loop.
-            if (bits_.BitPosition() == bitsBefore && count_ == countBefore)
-                break;
+        if (Flags(flags)) {
+            while (flags != 0 && count_ <= LFrame::kBuildLimit) {
+                const int64_t bitsBefore = w_.BitPosition();
+                const int32_t countBefore = count_;
+                if (count_ == 0)
+                    Put({kOpTime, 0, 0});
+                Command(flags);
+                if (!Flags(flags))
+                    break;
+                // A table that codes its only symbol in no bits must not hold the loop.
+                if (w_.BitPosition() == bitsBefore && count_ == countBefore)
+                    break;
+            }
         }
+        bits_.ReturnWindow(w_);
         return count_;
     }
 
   private:
     bool Flags(uint32_t& flags)
     {
+        // Once a command, the window is topped up for all of its usual symbols.
+        w_.Refill();
+        // Most commands are alike and their flags take one bit: tried first, the next symbol's
+        // bits need not wait for the flags word's lookup.
+        if (w_.bits > 0 && (w_.window >> 63) == oneBitCode_) {
+            w_.Drop(1);
+            flags = oneBitFlags_ & kFlagsMask;
+            return !bits_.Failed();
+        }
         int32_t value = 0;
-        const bool ok = codec_.tables[kTableFlags].Decode(value, bits_);
+        const bool ok = codec_.tables[kTableFlags].Decode(value, w_, bits_);
         flags = static_cast<uint32_t>(value) & kFlagsMask;
         return ok;
     }
@@ -328,15 +355,16 @@ class FrameDecoder
     uint32_t Field(int32_t table, uint32_t mask)
     {
         int32_t value = 0;
-        codec_.tables[table].Decode(value, bits_);
+        codec_.tables[table].Decode(value, w_, bits_);
         return static_cast<uint32_t>(value) & mask;
     }
 
     int32_t Coordinate(Axis& axis)
     {
-        const int64_t v = int64_t(axis.Prediction(codec_)) + static_cast<int32_t>(Field(kTableResidual, ~0u));
-        axis.MoveTo(CoordinateSymbol(v, codec_.XYBits()), codec_);
-        return axis.symbol * codec_.XYStep();
+        const int64_t v =
+            int64_t(axis.Prediction(xyMin_, xyMax_)) + static_cast<int32_t>(Field(kTableResidual, ~0u));
+        axis.Set(CoordinateSymbol(v, xyBits_));
+        return axis.symbol * xyStep_;
     }
 
     void ReadFields(uint32_t flags)
@@ -345,7 +373,7 @@ class FrameDecoder
         if (flags & kFlagAttribute)
             attribute_ = Field(kTableAttribute, kAttributeBits);
         if (flags & kFlagColor)
-            color_ = codec_.ExpandColor(Field(kTableColor, static_cast<uint32_t>(codec_.ColorSymbolMax())));
+            color_ = codec_.ExpandColor(Field(kTableColor, colorSymbolMax_));
         if (flags & kFlagX)
             x_ = Coordinate(xAxis_);
         if (flags & kFlagY)
@@ -355,7 +383,7 @@ class FrameDecoder
         if (flags & kFlagChannel)
             channel_ = Field(kTableChannel, kSixteenBits);
         if (flags & kFlagRate)
-            rateWord_ = Field(kTableRate, static_cast<uint32_t>(codec_.RateSymbolMax())) * codec_.RateStep();
+            rateWord_ = Field(kTableRate, rateSymbolMax_) * rateStep_;
         if (flags & kFlagColorDelay)
             colorDelay_ = Field(kTableColorDelay, 0xFF);
         imageId_ = (flags & kFlagImage) ? Field(kTableImageId, kSixteenBits) : 0;
@@ -406,6 +434,18 @@ class FrameDecoder
     const LFrameCodec& codec_;
     LBitArchiveBytes& bits_;
     uint32_t* words_;
+    LBitWindow w_; // lent by bits_ until Run ends
+    // The codec's widths, read once: the words the decoder writes could be any of its members.
+    const int32_t xyBits_;
+    const int32_t xyStep_;
+    const int32_t xyMin_;
+    const int32_t xyMax_;
+    const uint32_t colorSymbolMax_;
+    const uint32_t rateSymbolMax_;
+    const int32_t rateStep_;
+    // The flags word coded in one bit, and that bit; 2, which no bit is, where there is none.
+    uint32_t oneBitFlags_ = 0;
+    uint64_t oneBitCode_ = 2;
     int32_t count_ = 0;
 
     uint32_t points_ = 0;

@@ -5,7 +5,9 @@
 
 #include "foundation/errors/c_error.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 class LArchiveBase;
 
@@ -50,6 +52,73 @@ class LBitArchive
   private:
     CError ownStatus_;
     CError* status_ = &ownStatus_;
+};
+
+// The reading state of an LBitArchiveBytes, lent to a decoder that keeps it in local variables
+// over many symbols instead of reaching into the archive for each (LBitArchiveBytes::BorrowWindow
+// and ReturnWindow). It moves into the window only bytes the source already holds, as reading
+// does, so a window handed back leaves the archive as reading the same bits through it would
+// have; it never reads past the look-ahead.
+struct LBitWindow
+{
+    static constexpr int32_t kWindowBits = 64;
+    // The fewest bits a window holds after Refill.
+    static constexpr int32_t kLeastRefilled = 56;
+
+    // The unread bits from the top. Below them the window holds zeros or the bits that follow,
+    // loaded ahead of being counted; ReturnWindow clears those.
+    uint64_t window;
+    int32_t bits;         // how many are unread
+    const uint8_t* ahead; // the source's buffered bytes not yet in the window
+    int32_t aheadCount;
+    int32_t pending; // look-ahead bytes in the window or passed, not yet consumed at the source
+    int64_t bytesPulled;
+
+    // Tops the window up from the look-ahead: eight bytes at a time while it holds eight, which
+    // leaves at least kLeastRefilled bits, taking the whole bytes that fit below the unread
+    // bits; its last few bytes one at a time.
+    void Refill()
+    {
+        if (aheadCount >= 8) [[likely]] {
+            if (bits < kWindowBits) {
+                uint64_t bytes = 0;
+                std::memcpy(&bytes, ahead, sizeof bytes);
+                if constexpr (std::endian::native == std::endian::little)
+                    bytes = __builtin_bswap64(bytes);
+                window |= bytes >> bits;
+                Took((kWindowBits - 1 - bits) >> 3);
+            }
+            return;
+        }
+        for (; aheadCount > 0 && bits <= kWindowBits - 8; Took(1))
+            window |= uint64_t{*ahead} << (kWindowBits - 8 - bits);
+    }
+    // Whether the window holds n bits, topped up first when it holds fewer.
+    bool Fill(int32_t n)
+    {
+        if (bits < n)
+            Refill();
+        return bits >= n;
+    }
+    // Consumes n bits the window holds.
+    void Drop(int32_t n)
+    {
+        window = n < kWindowBits ? window << n : 0;
+        bits -= n;
+    }
+    // As LBitArchiveBytes::BitPosition.
+    int64_t BitPosition() const { return bytesPulled * 8 - bits; }
+
+  private:
+    // n bytes of the look-ahead are in the window.
+    void Took(int32_t n)
+    {
+        bits += n * 8;
+        ahead += n;
+        aheadCount -= n;
+        pending += n;
+        bytesPulled += n;
+    }
 };
 
 // Reading keeps up to 64 bits in a window. Bytes that the source already holds (its look-ahead)
@@ -98,6 +167,25 @@ class LBitArchiveBytes : public LBitArchive
     int64_t BitsLeft() override;
     // Bits consumed so far by reading (a flush skips to the next byte).
     int64_t BitPosition() const { return bytesPulled_ * 8 - windowBits_; }
+
+    // The reading state, lent out; the archive must not be read, written or flushed until it
+    // comes back through ReturnWindow. With no bytes ahead, the source's buffered bytes are
+    // looked at anew first, as reading does once it runs out of them.
+    LBitWindow BorrowWindow()
+    {
+        if (aheadCount_ == 0)
+            LookFurther();
+        return LBitWindow{window_, windowBits_, ahead_, aheadCount_, pending_, bytesPulled_};
+    }
+    void ReturnWindow(const LBitWindow& w)
+    {
+        window_ = w.bits > 0 ? w.window & ~uint64_t{0} << (LBitWindow::kWindowBits - w.bits) : 0;
+        windowBits_ = w.bits;
+        ahead_ = w.ahead;
+        aheadCount_ = w.aheadCount;
+        pending_ = w.pending;
+        bytesPulled_ = w.bytesPulled;
+    }
 
   protected:
     // Bytes that the next ReadByte calls will return, readable without consuming them.

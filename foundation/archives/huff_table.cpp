@@ -16,7 +16,7 @@ constexpr const char* kInvalidTableText = "Invalid Huffman table!";
 constexpr int32_t kWidthBits = 5;
 constexpr int32_t kNodeCountBits = 32;
 // The root's table decodes most codes at once; the tables below it serve the long codes.
-constexpr int32_t kRootLookupBits = 11;
+constexpr int32_t kRootLookupBits = 12;
 constexpr int32_t kLookupBits = 8;
 constexpr size_t kLookupEntriesPerNode = 8;
 // The width is stored in 5 bits, so a span needs at most 31 bits.
@@ -41,9 +41,12 @@ void LHuffTable::Clear()
     leafOfSymbol_ = std::vector<int32_t>();
     codeBuffer_ = std::vector<uint8_t>();
     lookup_ = std::vector<LookupEntry>();
-    lookupTables_ = std::vector<LookupTable>();
-    tableOf_ = std::vector<int32_t>();
+    tableOf_ = std::vector<LookupTable>();
     rootLookupBits_ = 0;
+    windowBits_ = kNoWindow;
+    windowShift_ = 0;
+    rootSymbol_ = 0;
+    windowLookup_ = nullptr;
 }
 
 bool LHuffTable::Build(const LHuffHisto& histogram)
@@ -170,6 +173,29 @@ void LHuffTable::Finish()
     const std::vector<int32_t> heights = SubtreeHeights();
     depth_ = root_ >= 0 ? heights[root_] : 0;
     BuildLookup(heights);
+    PrepareWindow();
+}
+
+// A window decodes what Decode takes through the lookup tables or, for a root that is a leaf,
+// in no bits, as long as the whole code is in the window; a table without a root decodes
+// nothing and says so through Decode.
+void LHuffTable::PrepareWindow()
+{
+    windowBits_ = kNoWindow;
+    windowShift_ = 0;
+    rootSymbol_ = 0;
+    windowLookup_ = nullptr;
+    if (root_ < 0 || depth_ > LBitWindow::kWindowBits)
+        return;
+    if (nodes_[root_].IsLeaf()) {
+        rootSymbol_ = nodes_[root_].key;
+    } else if (rootLookupBits_ > 0) {
+        windowLookup_ = lookup_.data();
+        windowShift_ = LBitWindow::kWindowBits - rootLookupBits_;
+    } else {
+        return;
+    }
+    windowBits_ = depth_;
 }
 
 // The longest path down from every node, without recursion.
@@ -206,7 +232,7 @@ void LHuffTable::BuildLookup(const std::vector<int32_t>& heights)
         return;
     const size_t budget =
         (size_t(1) << kRootLookupBits) + kLookupEntriesPerNode * static_cast<size_t>(nodeCount_);
-    tableOf_.assign(static_cast<size_t>(nodeCount_), -1);
+    tableOf_.assign(static_cast<size_t>(nodeCount_), LookupTable{0, 0});
     std::vector<int32_t> pending{root_};
     for (size_t next = 0; next < pending.size(); ++next) {
         const int32_t start = pending[next];
@@ -214,8 +240,7 @@ void LHuffTable::BuildLookup(const std::vector<int32_t>& heights)
         const size_t size = size_t(1) << width;
         if (lookup_.size() + size > budget)
             break;
-        tableOf_[start] = static_cast<int32_t>(lookupTables_.size());
-        lookupTables_.push_back(LookupTable{static_cast<int32_t>(lookup_.size()), width});
+        tableOf_[start] = LookupTable{static_cast<int32_t>(lookup_.size()), width};
         for (uint32_t pattern = 0; pattern < size; ++pattern) {
             int32_t n = start;
             int32_t taken = 0;
@@ -230,7 +255,7 @@ void LHuffTable::BuildLookup(const std::vector<int32_t>& heights)
                 pending.push_back(n);
         }
     }
-    rootLookupBits_ = lookupTables_.empty() ? 0 : lookupTables_.front().bits;
+    rootLookupBits_ = tableOf_[root_].bits;
 }
 
 bool LHuffTable::PrepareEncode()
@@ -355,10 +380,10 @@ bool LHuffTable::DecodeFrom(int32_t node, int32_t& out, LBitArchiveBytes& bits) 
     }
     int32_t n = node;
     while (!nodes_[n].IsLeaf()) {
-        const int32_t table = tableOf_.empty() ? -1 : tableOf_[n];
+        const LookupTable table = tableOf_.empty() ? LookupTable{0, 0} : tableOf_[n];
         uint32_t window = 0;
-        if (table >= 0 && bits.PeekBits(lookupTables_[table].bits, window)) {
-            const LookupEntry& entry = lookup_[lookupTables_[table].offset + window];
+        if (table.bits > 0 && bits.PeekBits(table.bits, window)) {
+            const LookupEntry& entry = lookup_[table.offset + window];
             bits.SkipBits(entry.bits);
             if (entry.leaf) {
                 out = entry.target;
@@ -371,6 +396,66 @@ bool LHuffTable::DecodeFrom(int32_t node, int32_t& out, LBitArchiveBytes& bits) 
     }
     out = nodes_[n].key;
     return !bits.Failed();
+}
+
+// DecodeFrom's walk from an inner node, over bits that are all in the window.
+LHuffTable::WindowCode LHuffTable::DecodeWindowFrom(int32_t node, uint64_t window) const
+{
+    int32_t n = node;
+    int32_t taken = 0;
+    for (;;) {
+        const LookupTable& table = tableOf_[n];
+        if (table.bits > 0) {
+            const LookupEntry& entry =
+                lookup_[table.offset + (window >> (LBitWindow::kWindowBits - table.bits))];
+            window <<= entry.bits;
+            taken += entry.bits;
+            if (entry.leaf)
+                return WindowCode{entry.target, taken};
+            n = entry.target;
+        } else {
+            const bool right = (window >> 63) != 0;
+            window <<= 1;
+            ++taken;
+            n = right ? nodes_[n].right : nodes_[n].left;
+            if (nodes_[n].IsLeaf())
+                return WindowCode{nodes_[n].key, taken};
+        }
+    }
+}
+
+// Near the end of the bytes the source holds: a code that ends within the bits the window holds
+// after all is decoded there, as Decode would decode it bit by bit over the same bits; any other
+// goes through the archive.
+LHuffTable::WindowDecoded LHuffTable::DecodeWindowSlowly(LBitWindow w, LBitArchiveBytes& bits) const
+{
+    WindowDecoded decoded{w, 0, false};
+    if (windowBits_ <= LBitWindow::kWindowBits) {
+        decoded.symbol = DecodeWindow(decoded.window);
+        if (decoded.window.bits >= 0) {
+            decoded.ok = !bits.Failed();
+            return decoded;
+        }
+    }
+    bits.ReturnWindow(w);
+    decoded.ok = Decode(decoded.symbol, bits);
+    decoded.window = bits.BorrowWindow();
+    return decoded;
+}
+
+bool LHuffTable::OneBitCode(uint32_t& bit, int32_t& symbol) const
+{
+    if (root_ < 0 || nodes_[root_].IsLeaf())
+        return false;
+    for (const uint32_t b : {0u, 1u}) {
+        const Node& child = nodes_[b ? nodes_[root_].right : nodes_[root_].left];
+        if (child.IsLeaf()) {
+            bit = b;
+            symbol = child.key;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool LHuffTable::Write(LBitArchive& bits) const

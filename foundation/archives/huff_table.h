@@ -38,6 +38,23 @@ class LHuffTable
         out = entry.target;
         return !bits.Failed();
     }
+    // The same bits read once more, over a window borrowed from bits (see LBitWindow) that the
+    // caller keeps over many symbols: the symbol, the bits taken and the result are Decode's with
+    // the window handed back. A code the window holds is looked up there; only one that reaches
+    // past the bytes the source holds, or a table that cannot decode, goes through bits.
+    bool Decode(int32_t& out, LBitWindow& w, LBitArchiveBytes& bits) const
+    {
+        if (w.bits < windowBits_ && !w.Fill(windowBits_)) [[unlikely]] {
+            const WindowDecoded decoded = DecodeWindowSlowly(w, bits);
+            w = decoded.window;
+            out = decoded.symbol;
+            return decoded.ok;
+        }
+        out = DecodeWindow(w);
+        return !bits.Failed();
+    }
+    // The symbol whose code is one bit, and that bit, when there is one.
+    bool OneBitCode(uint32_t& bit, int32_t& symbol) const;
     bool Write(LBitArchive& bits) const;
     bool Read(LBitArchive& bits);
 
@@ -87,6 +104,49 @@ class LHuffTable
 
     // Decoding from a node on, through the tables below it, else bit by bit.
     bool DecodeFrom(int32_t node, int32_t& out, LBitArchiveBytes& bits) const;
+    // Decoding from a window that holds at least windowBits_ bits.
+    int32_t DecodeWindow(LBitWindow& w) const
+    {
+        // A root that is a leaf takes no bits; else the root's table.
+        if (windowBits_ == 0)
+            return rootSymbol_;
+        const LookupEntry& entry = windowLookup_[w.window >> windowShift_];
+        w.window <<= entry.bits; // at most the root table's width, 12
+        w.bits -= entry.bits;
+        if (entry.leaf)
+            return entry.target;
+        // Most longer codes end in the table below.
+        int32_t node = entry.target;
+        if (const LookupTable& below = tableOf_[node]; below.bits > 0) {
+            const LookupEntry& next =
+                lookup_[below.offset + (w.window >> (LBitWindow::kWindowBits - below.bits))];
+            w.window <<= next.bits; // at most 8
+            w.bits -= next.bits;
+            if (next.leaf)
+                return next.target;
+            node = next.target;
+        }
+        const WindowCode rest = DecodeWindowFrom(node, w.window);
+        w.Drop(rest.bits);
+        return rest.symbol;
+    }
+    // The rest of a code from an inner node on, from the top of a window that holds it.
+    struct WindowCode
+    {
+        int32_t symbol;
+        int32_t bits;
+    };
+    WindowCode DecodeWindowFrom(int32_t node, uint64_t window) const;
+    // Decoding with a window that may hold fewer bits than windowBits_, the look-ahead used up;
+    // out of line, and given the window by value so that the caller's stays in registers.
+    struct WindowDecoded
+    {
+        LBitWindow window;
+        int32_t symbol;
+        bool ok;
+    };
+    WindowDecoded DecodeWindowSlowly(LBitWindow w, LBitArchiveBytes& bits) const;
+    void PrepareWindow();
     bool MergeNodes();
     bool ReadTree(LBitArchive& bits, int64_t announcedNodes);
     void Finish();
@@ -114,7 +174,13 @@ class LHuffTable
     std::vector<uint8_t> codeBuffer_;
     // For decoding several bits at a time.
     std::vector<LookupEntry> lookup_;
-    std::vector<LookupTable> lookupTables_; // the root's first, from entry 0
-    int32_t rootLookupBits_ = 0;            // its width; 0 without tables
-    std::vector<int32_t> tableOf_;          // per node, its table or -1
+    int32_t rootLookupBits_ = 0;       // the root's table's width, from entry 0; 0 without tables
+    std::vector<LookupTable> tableOf_; // per node, its table; 0 bits where it has none
+    // For DecodeWindow: the bits a window must hold, above any window's for a table it cannot
+    // decode, and the root's table with the shift that indexes it.
+    static constexpr int32_t kNoWindow = 1 << 20;
+    int32_t windowBits_ = kNoWindow;
+    int32_t windowShift_ = 0;
+    int32_t rootSymbol_ = 0; // of a root that is a leaf
+    const LookupEntry* windowLookup_ = nullptr;
 };

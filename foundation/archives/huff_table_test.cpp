@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -354,4 +355,112 @@ TEST(HuffTable, NarrowAndWideSymbolRangesEncodeAlike)
         EXPECT_EQ(a.Status().ErrorText(), "Encoding Error (3481)") << absent;
         EXPECT_EQ(b.Status().ErrorText(), "Encoding Error (3481)") << absent;
     }
+}
+
+namespace {
+// A byte vector shown a few bytes ahead at a time (as an archive near the end of its buffer), or
+// not at all; it fails once read past its end.
+class NarrowBytes : public LBitArchiveBytes
+{
+  public:
+    NarrowBytes(std::vector<uint8_t> bytes, int32_t shown) : bytes_(std::move(bytes)), shown_(shown) {}
+
+    uint8_t ReadByte() override
+    {
+        if (next_ < bytes_.size())
+            return bytes_[next_++];
+        Status().SetError("past the end", 0);
+        return 0;
+    }
+    size_t Consumed() const { return next_; }
+
+  protected:
+    int32_t LookAhead(const uint8_t*& bytes) override
+    {
+        bytes = bytes_.data() + next_;
+        const size_t left = bytes_.size() - next_;
+        return static_cast<int32_t>(shown_ < 0 ? left : std::min<size_t>(size_t(shown_), left));
+    }
+
+  private:
+    std::vector<uint8_t> bytes_;
+    size_t next_ = 0;
+    int32_t shown_;
+};
+} // namespace
+
+// Decoding over a window borrowed from the archive gives Decode's symbols, positions, results and
+// consumed bytes, for short and deep codes, and over sources that show all of their bytes ahead,
+// a few or none, up to and past their end.
+TEST(HuffTable, WindowDecodingMatchesDecoding)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 240; ++round) {
+        LHuffHisto h;
+        ASSERT_TRUE(h.SetRange(-500, 500));
+        // Skewed counts give deep trees; Fibonacci counts the deepest, of one leaf per level, here
+        // on both sides of the 64 bits of a window.
+        const int used = round % 4 == 3 ? 48 + round / 4 % 20 : 1 + int(random() % 200);
+        int64_t a = 1;
+        int64_t b = 1;
+        for (int i = 0; i < used; ++i) {
+            const int32_t s = int32_t(random() % 1001) - 500;
+            if (round % 4 != 3) {
+                h.Add(s, int64_t(1) << (random() % 50 / (1 + round % 3)));
+                continue;
+            }
+            h.Add(s, a);
+            const int64_t next = a + b;
+            a = b;
+            b = next;
+        }
+        LHuffTable table;
+        ASSERT_TRUE(table.Build(h));
+        std::vector<uint8_t> bytes(random() % 400);
+        // Random bits, or long runs of ones or of zeros, which reach the deepest leaves.
+        for (uint8_t& byte : bytes) {
+            const uint8_t run = round % 3 == 1 ? 0xFF : 0x00;
+            byte = round % 3 == 0 || random() % 12 == 0 ? static_cast<uint8_t>(random()) : run;
+        }
+        for (const int32_t shown : {-1, 0, 3, 9}) {
+            NarrowBytes plain(bytes, shown);
+            NarrowBytes windowed(bytes, shown);
+            LBitWindow window = windowed.BorrowWindow();
+            for (int i = 0; i < 1000; ++i) {
+                int32_t expected = 0;
+                int32_t symbol = 0;
+                const bool ok = table.Decode(expected, plain);
+                ASSERT_EQ(table.Decode(symbol, window, windowed), ok) << round << " " << shown << " " << i;
+                ASSERT_EQ(symbol, expected) << round << " " << shown << " " << i;
+                ASSERT_EQ(window.BitPosition(), plain.BitPosition()) << round << " " << shown << " " << i;
+                if (!ok)
+                    break;
+            }
+            windowed.ReturnWindow(window);
+            plain.Flush();
+            windowed.Flush();
+            EXPECT_EQ(windowed.Consumed(), plain.Consumed()) << round << " " << shown;
+            EXPECT_EQ(windowed.BitPosition(), plain.BitPosition()) << round << " " << shown;
+        }
+    }
+}
+
+TEST(HuffTable, OneBitCodes)
+{
+    uint32_t bit = 9;
+    int32_t symbol = 0;
+    LHuffTable skewed;
+    ASSERT_TRUE(skewed.Build(Histogram(0, 9, {{3, 20}, {5, 4}, {7, 3}})));
+    ASSERT_TRUE(skewed.PrepareEncode());
+    ASSERT_TRUE(skewed.OneBitCode(bit, symbol));
+    EXPECT_EQ(symbol, 3);
+    EXPECT_EQ(CodeOf(skewed, 3), std::string(1, char('0' + bit)));
+
+    LHuffTable even;
+    ASSERT_TRUE(even.Build(Histogram(0, 9, {{1, 5}, {2, 5}, {3, 5}, {4, 5}})));
+    EXPECT_FALSE(even.OneBitCode(bit, symbol));
+    LHuffTable single;
+    ASSERT_TRUE(single.Build(Histogram(0, 9, {{4, 1}})));
+    EXPECT_FALSE(single.OneBitCode(bit, symbol));
+    EXPECT_FALSE(LHuffTable().OneBitCode(bit, symbol));
 }
