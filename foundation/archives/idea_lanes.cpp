@@ -166,28 +166,7 @@ void CipherOneByOne(const IdeaSchedule schedule, const uint8_t* in, size_t n, ui
 ZYL_IDEA_LANE_MUL(__m128i, Sse2, )
 ZYL_IDEA_LANE_OPERATIONS(__m128i, Sse2, )
 ZYL_IDEA_LANE_CIPHER(__m128i, Sse2, )
-#undef ZYL_ADD16
-#undef ZYL_SUB16
-#undef ZYL_XOR
-#undef ZYL_OR
-#undef ZYL_AND
-#undef ZYL_ANDNOT
-#undef ZYL_ZERO
-#undef ZYL_SET16
-#undef ZYL_MULLO16
-#undef ZYL_MULHI16U
-#undef ZYL_CMPGT16
-#undef ZYL_CMPEQ16
-#undef ZYL_SLL16
-#undef ZYL_SRL16
-#undef ZYL_UNPACKLO16
-#undef ZYL_UNPACKHI16
-#undef ZYL_UNPACKLO32
-#undef ZYL_UNPACKHI32
-#undef ZYL_UNPACKLO64
-#undef ZYL_UNPACKHI64
-#undef ZYL_LOAD
-#undef ZYL_STORE
+#include "foundation/archives/internal/idea_lane_primitives_end.h"
 
 #define ZYL_ADD16 _mm256_add_epi16
 #define ZYL_SUB16 _mm256_sub_epi16
@@ -214,28 +193,7 @@ ZYL_IDEA_LANE_CIPHER(__m128i, Sse2, )
 ZYL_IDEA_LANE_MUL(__m256i, Avx2, __attribute__((target("avx2"))))
 ZYL_IDEA_LANE_OPERATIONS(__m256i, Avx2, __attribute__((target("avx2"))))
 ZYL_IDEA_LANE_CIPHER(__m256i, Avx2, __attribute__((target("avx2"))))
-#undef ZYL_ADD16
-#undef ZYL_SUB16
-#undef ZYL_XOR
-#undef ZYL_OR
-#undef ZYL_AND
-#undef ZYL_ANDNOT
-#undef ZYL_ZERO
-#undef ZYL_SET16
-#undef ZYL_MULLO16
-#undef ZYL_MULHI16U
-#undef ZYL_CMPGT16
-#undef ZYL_CMPEQ16
-#undef ZYL_SLL16
-#undef ZYL_SRL16
-#undef ZYL_UNPACKLO16
-#undef ZYL_UNPACKHI16
-#undef ZYL_UNPACKLO32
-#undef ZYL_UNPACKHI32
-#undef ZYL_UNPACKLO64
-#undef ZYL_UNPACKHI64
-#undef ZYL_LOAD
-#undef ZYL_STORE
+#include "foundation/archives/internal/idea_lane_primitives_end.h"
 
 #define ZYL_AVX512_TARGET __attribute__((target("avx512f,avx512bw")))
 // GCC 12's 512-bit unpacks start from an undefined vector, which it then reports as possibly
@@ -275,21 +233,7 @@ ZYL_AVX512_TARGET inline __m512i MulAvx512(__m512i a, __m512i b)
 #define ZYL_LOAD _mm512_loadu_si512
 #define ZYL_STORE _mm512_storeu_si512
 ZYL_IDEA_LANE_OPERATIONS(__m512i, Avx512, ZYL_AVX512_TARGET)
-#undef ZYL_ADD16
-#undef ZYL_SUB16
-#undef ZYL_XOR
-#undef ZYL_OR
-#undef ZYL_SET16
-#undef ZYL_SLL16
-#undef ZYL_SRL16
-#undef ZYL_UNPACKLO16
-#undef ZYL_UNPACKHI16
-#undef ZYL_UNPACKLO32
-#undef ZYL_UNPACKHI32
-#undef ZYL_UNPACKLO64
-#undef ZYL_UNPACKHI64
-#undef ZYL_LOAD
-#undef ZYL_STORE
+#include "foundation/archives/internal/idea_lane_primitives_end.h"
 
 // clang-format on
 
