@@ -4,53 +4,25 @@
 // full (12000 points) frames; the preview's default look (graphics drawn as wide lines), or every
 // pass on (fog fans, dwelling beams, beam tabs, beam profile with caps). The reference copies as
 // many vertex bytes as a typical tick makes with memcpy, measured in the same run.
-#include "bench/bench_folder.h"
 #include "bench/throughput_ratio.h"
+#include "bench/tick_show.h"
 #include "params/beamvista_pars.h"
 #include "preview/laser_frame_renderer.h"
 #include "preview/render_batch.h"
 #include "preview/show_channel_drawing.h"
 #include "show/channel_frame_cache.h"
 #include "show/laser_preview_stream.h"
-#include "tools/show_generator.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int32_t kServers = 4;
-constexpr int32_t kChannelsPerServer = 8;
-constexpr int64_t kShowDurationUs = 100000;
-constexpr int32_t kTypicalPoints = 300;
-constexpr int32_t kFullPoints = 12000;
 constexpr int64_t kReferenceVertices = 120000;
 const char* const kReference = "vertex_memcpy";
-
-const std::string& VertexShow(bool full)
-{
-    static const BenchFolder folder;
-    static std::map<bool, std::string> shows;
-    std::string& path = shows[full];
-    if (!path.empty())
-        return path;
-    path = folder.File(full ? "full.zyl" : "typical.zyl");
-    ShowGeneratorOptions options;
-    options.servers = kServers;
-    options.channelsPerServer = kChannelsPerServer;
-    options.durationUs = kShowDurationUs;
-    options.pointsPerFrame = full ? kFullPoints : kTypicalPoints;
-    options.blankingPeriodS = 0;
-    options.userData = false;
-    options.form = ShowForm::kCoded;
-    if (GenerateShow(path.c_str(), options).Failed())
-        path.clear();
-    return path;
-}
 
 // Every pass forced on, with the beam profile and both caps.
 void EveryPass(LBeamvistaPars& pars)
@@ -82,7 +54,7 @@ void BM_PreviewVertices(benchmark::State& state)
 {
     const bool full = state.range(0) != 0;
     LLaserPreviewStream stream;
-    if (!stream.Open(VertexShow(full).c_str())) {
+    if (!stream.Open(TickShow(full, true).c_str())) {
         state.SkipWithError("no show");
         return;
     }
@@ -90,10 +62,10 @@ void BM_PreviewVertices(benchmark::State& state)
     if (state.range(1) != 0)
         EveryPass(pars);
     LaserFrameRenderer renderer;
-    renderer.SetScene(pars, SceneView{1.0f, 720.0f / 1280.0f, 1.0f / 640.0f}, FogDrift{});
+    renderer.SetScene(pars, tick_show::kPreviewView, FogDrift{});
     LChannelFrameCache cache;
     RenderBatchBuilder out;
-    const int64_t time = stream.FirstTime() + kShowDurationUs / 2;
+    const int64_t time = stream.FirstTime() + tick_show::kDurationUs / 2;
     int64_t vertices = 0;
     // Once before the clock: the frames read, their points rendered, the batches' storage grown.
     const auto tick = [&] {

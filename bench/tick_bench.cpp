@@ -4,66 +4,32 @@
 // after the first seconds.
 // Frames change at 25 and at 100 frames a second; typical and full frames, raw and coded; with
 // the preview's vertex generation (every pass of every channel into vertex batches, as the
-// player's paint does before it hands them to OpenGL) or without. One iteration is 100 ticks, one second of play: the CPU time it takes is the fraction of one
-// core that playing costs, printed beside its budget (full frames: half a core at 25 new frames
-// a second, one core at 100).
-#include "bench/bench_folder.h"
+// player's paint does before it hands them to OpenGL) or without. One iteration is 100 ticks, one second of
+// play: the CPU time it takes is the fraction of one core that playing costs, printed beside its budget (full
+// frames: half a core at 25 new frames a second, one core at 100).
 #include "bench/throughput_ratio.h"
+#include "bench/tick_show.h"
 #include "params/beamvista_pars.h"
 #include "preview/laser_frame_renderer.h"
 #include "preview/render_batch.h"
 #include "preview/show_channel_drawing.h"
 #include "show/channel_frame_cache.h"
 #include "show/laser_preview_stream.h"
-#include "tools/show_generator.h"
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int32_t kServers = 4;
-constexpr int32_t kChannelsPerServer = 8;
-constexpr int32_t kTicksPerSecond = 100;
-constexpr int64_t kTickUs = 1000000 / kTicksPerSecond;
-// Every show holds a new frame every tick period; played at a quarter of its speed, its frames
-// change at 25 frames a second.
-constexpr double kShowFramesPerSecond = 100.0;
-constexpr int64_t kShowFrameUs = kTickUs;
-constexpr int64_t kShowDurationUs = 200000;
-constexpr int32_t kTypicalPoints = 300;
-constexpr int32_t kFullPoints = 12000; // fills a frame to its last word
-
-const std::string& TickShow(bool full, bool coded)
-{
-    static const BenchFolder folder;
-    static std::map<std::pair<bool, bool>, std::string> shows;
-    std::string& path = shows[{full, coded}];
-    if (!path.empty())
-        return path;
-    path = folder.File(std::string(full ? "full" : "typical") + (coded ? "_coded.zyl" : "_raw.zyl"));
-    ShowGeneratorOptions options;
-    options.servers = kServers;
-    options.channelsPerServer = kChannelsPerServer;
-    options.durationUs = kShowDurationUs;
-    options.framesPerSecond = kShowFramesPerSecond;
-    options.pointsPerFrame = full ? kFullPoints : kTypicalPoints;
-    options.blankingPeriodS = 0;
-    options.userData = false;
-    options.form = coded ? ShowForm::kCoded : ShowForm::kStreamable;
-    if (GenerateShow(path.c_str(), options).Failed())
-        path.clear();
-    return path;
-}
+using namespace tick_show;
 
 // The preview's scene at a 1280 x 720 view, default parameters.
 struct PreviewScene
 {
-    PreviewScene() { renderer.SetScene(pars, SceneView{1.0f, 720.0f / 1280.0f, 1.0f / 640.0f}, FogDrift{}); }
+    PreviewScene() { renderer.SetScene(pars, kPreviewView, FogDrift{}); }
 
     LBeamvistaPars pars;
     LaserFrameRenderer renderer;
@@ -79,15 +45,14 @@ void BM_PlayerTick(benchmark::State& state)
     const bool vertices = state.range(3) != 0;
     const std::string& path = TickShow(full, coded);
     LLaserPreviewStream stream;
-    if (path.empty() || !stream.Open(path.c_str()) ||
-        stream.StreamChannelCount() != kServers * kChannelsPerServer) {
+    if (path.empty() || !stream.Open(path.c_str()) || stream.StreamChannelCount() != kChannels) {
         state.SkipWithError("no show");
         return;
     }
     // Show time per tick: a new record every kTicksPerSecond / framesPerSecond ticks.
-    const int64_t showUsPerTick = kShowFrameUs * framesPerSecond / kTicksPerSecond;
+    const int64_t showUsPerTick = kFrameUs * framesPerSecond / kTicksPerSecond;
     // Half a frame in, so that no tick falls on a record's first microsecond.
-    const int64_t first = stream.FirstTime() + kShowFrameUs / 2;
+    const int64_t first = stream.FirstTime() + kFrameUs / 2;
     const LFrameRenderSettings graphics;
     LChannelFrameCache cache;
     PreviewScene scene;
@@ -102,7 +67,7 @@ void BM_PlayerTick(benchmark::State& state)
             scene.out.Clear();
             return;
         }
-        bool shown[kServers * kChannelsPerServer];
+        bool shown[kChannels];
         for (int32_t channel = 0; channel < stream.StreamChannelCount(); ++channel)
             shown[channel] = cache.Frame(stream, channel, time) != nullptr;
         for (int32_t channel = 0; channel < stream.StreamChannelCount(); ++channel) {
@@ -112,7 +77,7 @@ void BM_PlayerTick(benchmark::State& state)
     };
     // The whole show once before the clock starts: what a channel allocates for its largest
     // frame (and the pages the kernel hands out for it) is paid once per show, not per tick.
-    for (int64_t time = first; time < first + kShowDurationUs; time += kShowFrameUs)
+    for (int64_t time = first; time < first + kDurationUs; time += kFrameUs)
         tick(time);
     const int64_t framesBefore = cache.FramesRead();
     points = 0;
@@ -121,11 +86,12 @@ void BM_PlayerTick(benchmark::State& state)
     const double start = ThreadCpuSeconds();
     for (auto _ : state) {
         for (int32_t t = 0; t < kTicksPerSecond; ++t, ++tickCount)
-            tick(first + (tickCount * showUsPerTick) % kShowDurationUs);
+            tick(first + (tickCount * showUsPerTick) % kDurationUs);
     }
     const double seconds = ThreadCpuSeconds() - start;
     const double iterations = static_cast<double>(state.iterations());
-    state.counters["new_frames_per_s"] = seconds > 0 ? double(cache.FramesRead() - framesBefore) / seconds : 0;
+    state.counters["new_frames_per_s"] =
+        seconds > 0 ? double(cache.FramesRead() - framesBefore) / seconds : 0;
     state.counters["core_fraction"] = seconds / iterations;
     if (vertices)
         state.counters["vertices_per_tick"] = double(made) / (iterations * kTicksPerSecond);
@@ -175,13 +141,13 @@ void BM_TickFullFrameRenders(benchmark::State& state)
     std::vector<LFrameRenderJob> jobs;
     for (int32_t channel = 0; channel < channels; ++channel) {
         frames.push_back(std::make_unique<LFrame>());
-        if (!stream.ReadFrame(channel, stream.FirstTime() + kShowFrameUs / 2, *frames.back())) {
+        if (!stream.ReadFrame(channel, stream.FirstTime() + kFrameUs / 2, *frames.back())) {
             state.SkipWithError("no frame");
             return;
         }
         points.emplace_back(LChannelFrameCache::kRenderCapacity);
-        jobs.push_back(LFrameRenderJob{frames.back().get(), points.back().data(), LChannelFrameCache::kRenderCapacity,
-                                       nullptr, 0});
+        jobs.push_back(LFrameRenderJob{frames.back().get(), points.back().data(),
+                                       LChannelFrameCache::kRenderCapacity, nullptr, 0});
     }
     const LFrameRenderSettings settings;
     int64_t steps = 0;
@@ -195,7 +161,8 @@ void BM_TickFullFrameRenders(benchmark::State& state)
         for (const LFrameRenderJob& job : jobs)
             steps += job.count;
     }
-    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()) * channels, benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(double(state.iterations()) * channels, benchmark::Counter::kIsRate);
     state.counters["steps_per_s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
 }
 
