@@ -11,7 +11,7 @@ void LEvent::Set()
 void LEvent::SetLocked()
 {
     set_ = true;
-    SyncMonitor().Changed();
+    SyncMonitor().Changed(LSyncChange::kEvent);
 }
 
 void LEvent::Reset()

@@ -48,7 +48,7 @@ void LMutex::Close()
     auto gate = SyncMonitor().Enter();
     if (magic_ == kMagic) {
         magic_ = 0;
-        SyncMonitor().Changed();
+        SyncMonitor().Changed(LSyncChange::kLock);
     }
 }
 
@@ -75,7 +75,7 @@ int32_t LMutex::ReleaseAllLocked(int32_t thread)
     const int32_t released = count_;
     count_ = 0;
     owner_ = kNoOwner;
-    SyncMonitor().Changed();
+    SyncMonitor().Changed(LSyncChange::kLock);
     return released;
 }
 
@@ -98,10 +98,11 @@ int32_t LMutex::LockTimeout(int32_t timeoutCs)
         // Waiting for this lock while holding GlobalMutex: give up GlobalMutex and take both
         // back together, so a holder of this lock that asks for GlobalMutex can go on.
         return WaitGivingUpGlobal(
-            gate, deadline, [&] { return IsFreeForLocked(me) && GlobalMutex.IsFreeForLocked(me); },
+            gate, deadline, LSyncChange::kLock,
+            [&] { return IsFreeForLocked(me) && GlobalMutex.IsFreeForLocked(me); },
             [&](bool bothFree) { return bothFree ? TakeLocked(me, 1) : 0; });
     }
-    if (!monitor.WaitUntil(gate, deadline, [&] { return IsFreeForLocked(me); })) {
+    if (!monitor.WaitUntil(gate, deadline, LSyncChange::kLock, [&] { return IsFreeForLocked(me); })) {
         return 0;
     }
     return TakeLocked(me, 1);
@@ -116,7 +117,7 @@ int32_t LMutex::Unlock()
     --count_;
     if (count_ == 0) {
         owner_ = kNoOwner;
-        SyncMonitor().Changed();
+        SyncMonitor().Changed(LSyncChange::kLock);
     }
     return count_;
 }
@@ -171,6 +172,7 @@ void LMutex::TakeBackGlobalLocked(std::unique_lock<std::mutex>& gate, int32_t le
         return;
     }
     const int32_t me = CurrentThreadId();
-    SyncMonitor().WaitUntil(gate, LSyncDeadline::Never(), [&] { return GlobalMutex.IsFreeForLocked(me); });
+    SyncMonitor().WaitUntil(gate, LSyncDeadline::Never(), LSyncChange::kLock,
+                            [&] { return GlobalMutex.IsFreeForLocked(me); });
     GlobalMutex.TakeLocked(me, levels);
 }

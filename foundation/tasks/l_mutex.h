@@ -89,15 +89,16 @@ class LMutexLocker
 };
 
 // The blocking step of every wait of this library, with the monitor's gate held: waits until
-// ready() or the deadline with the caller's levels of GlobalMutex given up. onWake(ready()) runs
-// as soon as the wait ends, still inside the gate, so that it takes what was waited for before
-// anyone else can; then the levels are taken back and onWake's result is returned.
+// ready() (a condition on changes of the `awaited` kind) or the deadline with the caller's
+// levels of GlobalMutex given up. onWake(ready()) runs as soon as the wait ends, still inside the
+// gate, so that it takes what was waited for before anyone else can; then the levels are taken
+// back and onWake's result is returned.
 template <class Ready, class OnWake>
-auto WaitGivingUpGlobal(std::unique_lock<std::mutex>& gate, const LSyncDeadline& deadline, Ready ready,
-                        OnWake onWake)
+auto WaitGivingUpGlobal(std::unique_lock<std::mutex>& gate, const LSyncDeadline& deadline,
+                        LSyncChange awaited, Ready ready, OnWake onWake)
 {
     const int32_t levels = LMutex::GiveUpGlobalLocked();
-    auto result = onWake(SyncMonitor().WaitUntil(gate, deadline, ready));
+    auto result = onWake(SyncMonitor().WaitUntil(gate, deadline, awaited, ready));
     LMutex::TakeBackGlobalLocked(gate, levels);
     return result;
 }

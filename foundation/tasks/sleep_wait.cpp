@@ -97,7 +97,7 @@ int32_t WaitObjectsUnlocked(int32_t count, LEvent* const events[], bool waitAll,
         return kWaitTimeout;
     }
     const LSyncDeadline deadline = ms < 0 ? LSyncDeadline::Never() : LSyncDeadline::AfterMs(ms);
-    return WaitGivingUpGlobal(gate, deadline, ready, [&](bool isReady) {
+    return WaitGivingUpGlobal(gate, deadline, LSyncChange::kEvent, ready, [&](bool isReady) {
         return isReady ? TakeLocked(count, events, waitAll) : kWaitTimeout;
     });
 }

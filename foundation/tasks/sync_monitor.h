@@ -27,38 +27,49 @@ class LSyncDeadline
     LSyncClock::time_point when_{};
 };
 
+// What a change under the monitor may make ready, and what a wait waits for: a lock given up, or
+// an event set. Background tasks wait for events nearly all the time; were they woken by every
+// lock given up, each unlock in the program would cost a wake-up call and a thread switch.
+enum class LSyncChange { kLock, kEvent };
+
 class LSyncMonitor
 {
   public:
     std::unique_lock<std::mutex> Enter() { return std::unique_lock<std::mutex>(gate_); }
 
-    // Wakes every waiter to test its condition again; called with the gate held.
-    void Changed()
+    // Wakes every waiter for such a change to test its condition again; called with the gate
+    // held. Waiters for the other kind may wake too, and test theirs.
+    void Changed(LSyncChange change)
     {
-        if (waiters_ > 0) {
+        if (waiters_[Index(change)] > 0) {
             changed_.notify_all();
         }
     }
 
-    // With the gate held: waits until ready() or the deadline; returns ready().
+    // With the gate held: waits until ready() or the deadline; returns ready(). ready() may
+    // depend only on state whose changes are reported as `awaited`.
     template <class Ready>
-    bool WaitUntil(std::unique_lock<std::mutex>& gate, const LSyncDeadline& deadline, Ready ready)
+    bool WaitUntil(std::unique_lock<std::mutex>& gate, const LSyncDeadline& deadline, LSyncChange awaited,
+                   Ready ready)
     {
-        ++waiters_;
+        int32_t& waiters = waiters_[Index(awaited)];
+        ++waiters;
         bool isReady = true;
         if (deadline.IsNever()) {
             changed_.wait(gate, ready);
         } else {
             isReady = changed_.wait_until(gate, deadline.When(), ready);
         }
-        --waiters_;
+        --waiters;
         return isReady;
     }
 
   private:
+    static int Index(LSyncChange change) { return change == LSyncChange::kLock ? 0 : 1; }
+
     std::mutex gate_;
     std::condition_variable changed_;
-    int32_t waiters_ = 0;
+    int32_t waiters_[2] = {};
 };
 
 LSyncMonitor& SyncMonitor();
