@@ -324,6 +324,11 @@ class FrameRenderer
             l.point.shutterRamp = step >= kInstantRampStep ? l.rampValue : before;
         }
         out = l.point;
+        // A tick's frames lay out tens of megabytes, far past the caches, and the processor's own
+        // prefetching does not keep ahead of the stores: each line is asked for, to be written,
+        // a few kilobytes before the walk gets there.
+        constexpr int32_t kWriteAheadBytes = 4096;
+        __builtin_prefetch(reinterpret_cast<const char*>(&out) + kWriteAheadBytes, 1, 3);
     }
 
     // A command's steps at once.
