@@ -86,6 +86,11 @@ class RenderBatchBuilder
         std::vector<RenderVertex>& stored = Current().vertices;
         for (const RenderVertex& v : vertices)
             stored.push_back(v);
+        // A tick of dense frames stores hundreds of megabytes of vertices, past every cache, and
+        // the processor's own prefetching does not keep ahead of the stores.
+        constexpr size_t kWriteAheadBytes = 4096;
+        __builtin_prefetch(reinterpret_cast<const char*>(stored.data() + stored.size()) + kWriteAheadBytes, 1,
+                           3);
     }
     // What a vertex given now would carry when no texture coordinates are set for it.
     RenderTexCoord CurrentTexCoord() const { return {texCoord_[0], texCoord_[1], texCoord_[2]}; }
