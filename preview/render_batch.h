@@ -4,6 +4,8 @@
 // build them without GL, the way immediate mode would be driven, so they can be tested without
 // a display and submitted in one call each.
 
+#include "foundation/strings/write_ahead.h"
+
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -86,11 +88,9 @@ class RenderBatchBuilder
         std::vector<RenderVertex>& stored = Current().vertices;
         for (const RenderVertex& v : vertices)
             stored.push_back(v);
-        // A tick of dense frames stores hundreds of megabytes of vertices, past every cache, and
-        // the processor's own prefetching does not keep ahead of the stores.
+        // A tick of dense frames stores hundreds of megabytes of vertices.
         constexpr size_t kWriteAheadBytes = 4096;
-        __builtin_prefetch(reinterpret_cast<const char*>(stored.data() + stored.size()) + kWriteAheadBytes, 1,
-                           3);
+        WriteAhead(stored.data() + stored.size(), kWriteAheadBytes);
     }
     // What a vertex given now would carry when no texture coordinates are set for it.
     RenderTexCoord CurrentTexCoord() const { return {texCoord_[0], texCoord_[1], texCoord_[2]}; }

@@ -2,6 +2,7 @@
 // galvanometers as spring-damper systems, the shutter ramps and the colour delay line.
 #include "show/frame.h"
 
+#include "foundation/strings/write_ahead.h"
 #include "show/frame_commands.h"
 #include "show/internal/frame_timeline.h"
 #include "show/internal/scanner_axes.h"
@@ -324,11 +325,9 @@ class FrameRenderer
             l.point.shutterRamp = step >= kInstantRampStep ? l.rampValue : before;
         }
         out = l.point;
-        // A tick's frames lay out tens of megabytes, far past the caches, and the processor's own
-        // prefetching does not keep ahead of the stores: each line is asked for, to be written,
-        // a few kilobytes before the walk gets there.
-        constexpr int32_t kWriteAheadBytes = 4096;
-        __builtin_prefetch(reinterpret_cast<const char*>(&out) + kWriteAheadBytes, 1, 3);
+        // A tick's frames lay out tens of megabytes.
+        constexpr size_t kWriteAheadBytes = 4096;
+        WriteAhead(&out, kWriteAheadBytes);
     }
 
     // A command's steps at once.
