@@ -10,6 +10,11 @@
 #include <limits>
 #include <string.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ZYL_CRYPT_X86 1
+#endif
+
 namespace {
 
 constexpr const char* kRawNotValidText = "RawArchive not valid!";
@@ -69,6 +74,57 @@ void StoreU32(uint32_t v, uint8_t* p)
 int64_t RoundUpToUnit(int64_t n)
 {
     return (n + kUnit - 1) & kUnitMask;
+}
+
+// Each unit, a big-endian number, plus or minus its counter: `counter` for the first unit, kUnit
+// more for each next one.
+enum class CounterSign { kAdd, kSubtract };
+
+template <CounterSign kSign> void OffsetUnitsOneByOne(uint8_t* bytes, int32_t n, uint64_t counter)
+{
+    for (int32_t at = 0; at < n; at += kUnit, counter += kUnit) {
+        const uint64_t v = LoadU64(bytes + at);
+        StoreU64(kSign == CounterSign::kAdd ? v + counter : v - counter, bytes + at);
+    }
+}
+
+#ifdef ZYL_CRYPT_X86
+// Four units a vector: a byte shuffle turns each unit's bytes around and back.
+template <CounterSign kSign>
+__attribute__((target("avx2"))) void OffsetUnitsAvx2(uint8_t* bytes, int32_t n, uint64_t counter)
+{
+    constexpr int32_t kVectorBytes = sizeof(__m256i);
+    const __m256i reverse = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4,
+                                             3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    const __m256i step = _mm256_set1_epi64x(kVectorBytes);
+    __m256i counters = _mm256_setr_epi64x(
+        static_cast<int64_t>(counter), static_cast<int64_t>(counter + kUnit),
+        static_cast<int64_t>(counter + 2 * kUnit), static_cast<int64_t>(counter + 3 * kUnit));
+    int32_t at = 0;
+    for (; at + kVectorBytes <= n; at += kVectorBytes) {
+        auto* unit = reinterpret_cast<__m256i*>(bytes + at);
+        const __m256i v = _mm256_shuffle_epi8(_mm256_loadu_si256(unit), reverse);
+        const __m256i offset =
+            kSign == CounterSign::kAdd ? _mm256_add_epi64(v, counters) : _mm256_sub_epi64(v, counters);
+        _mm256_storeu_si256(unit, _mm256_shuffle_epi8(offset, reverse));
+        counters = _mm256_add_epi64(counters, step);
+    }
+    OffsetUnitsOneByOne<kSign>(bytes + at, n - at, counter + static_cast<uint64_t>(at));
+}
+#endif
+
+// A buffer of units is offset on every read and write: a byte swap, an addition and a swap back
+// for each unit, one by one, took a sixth of the time of deciphering them.
+template <CounterSign kSign> void OffsetUnits(uint8_t* bytes, int32_t n, uint64_t counter)
+{
+#ifdef ZYL_CRYPT_X86
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        OffsetUnitsAvx2<kSign>(bytes, n, counter);
+        return;
+    }
+#endif
+    OffsetUnitsOneByOne<kSign>(bytes, n, counter);
 }
 
 // A large cipher buffer is rounded up to whole lane groups, so that a full one leaves no units to
@@ -194,16 +250,14 @@ bool LArchiveCrypt::Attach(LArchiveBase& raw, bool append)
 // units at once, in parallel lanes.
 void LArchiveCrypt::EncipherUnits(uint8_t* bytes, int32_t n, uint64_t counter) const
 {
-    for (int32_t at = 0; at < n; at += kUnit, counter += kUnit)
-        StoreU64(LoadU64(bytes + at) + counter, bytes + at);
+    OffsetUnits<CounterSign::kAdd>(bytes, n, counter);
     IdeaEncrypt(encrypt_, bytes, static_cast<size_t>(n / kUnit), bytes, false);
 }
 
 void LArchiveCrypt::DecipherUnits(uint8_t* bytes, int32_t n, uint64_t counter) const
 {
     IdeaDecrypt(decrypt_, bytes, static_cast<size_t>(n / kUnit), bytes, false);
-    for (int32_t at = 0; at < n; at += kUnit, counter += kUnit)
-        StoreU64(LoadU64(bytes + at) - counter, bytes + at);
+    OffsetUnits<CounterSign::kSubtract>(bytes, n, counter);
 }
 
 bool LArchiveCrypt::ReadHeader()
