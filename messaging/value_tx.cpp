@@ -1,5 +1,6 @@
 #include "messaging/value_tx.h"
 
+#include "messaging/value_context_msg.h"
 #include "messaging/value_handler.h"
 #include "messaging/value_handler_dummy.h"
 #include "messaging/value_msg.h"
@@ -141,7 +142,11 @@ bool LValueTx::End(LValueHandler* handler, LValueMsg& msg)
 bool LValueTx::DeliverNext(LValueMsg& msg)
 {
     if (LMsgReceiverInterface* handler = members_->handlers.TakeUntold()) {
-        LValueContextMsgTo(handler).SendChanged(this, msg);
+        // Handed to the handler as a direct context encoder would, without building one for every
+        // handler of the transaction.
+        LValueContextMsg changed(msg, LValueContextMsg::kChanged, this);
+        handler->Receive(changed);
+        msg.SetResult(changed.Result(), changed.ErrorPos());
         return true;
     }
     if (LMsgReceiverInterface* observer = members_->observers.TakeUntold()) {
