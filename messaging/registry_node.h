@@ -23,9 +23,11 @@
 #include <cstdint>
 #include <utility>
 
-class LMsgRegistryNode : public LMsgReceiverMS,
-                         public LMsgDistributor,
-                         public LRegisterValueDependantsMsgDecoder
+// Final, so that its own calls of its operations (the register-dependants decoder's call of
+// OnRegister, the sends) need no virtual call.
+class LMsgRegistryNode final : public LMsgReceiverMS,
+                               public LMsgDistributor,
+                               public LRegisterValueDependantsMsgDecoder
 {
   public:
     // A node of its own, outside any block: the root of a registry.
