@@ -89,15 +89,6 @@ bool LValueTxList::Contains(LMsgReceiverInterface* receiver) const noexcept
     return place && entries_[place->connection] == receiver;
 }
 
-LMsgReceiverInterface* LValueTxList::TakeUntold() noexcept
-{
-    while (told_ < entries_.size()) {
-        if (LMsgReceiverInterface* receiver = entries_[told_++])
-            return receiver;
-    }
-    return nullptr;
-}
-
 // The places are forgotten all at once at the end, not one look-up a member.
 void LValueTxList::DisconnectAll()
 {

@@ -40,8 +40,15 @@ class LValueTxList : public LMsgSourceInterface
     Joining Join(LMsgReceiverInterface* receiver);
     bool IsEmpty() const noexcept { return members_ == 0; }
     // The first member that has not been told of the change yet, now counted as told; null when
-    // every member has been.
-    LMsgReceiverInterface* TakeUntold() noexcept;
+    // every member has been. In line: the transaction asks once for every member.
+    LMsgReceiverInterface* TakeUntold() noexcept
+    {
+        while (told_ < entries_.size()) {
+            if (LMsgReceiverInterface* receiver = entries_[told_++])
+                return receiver;
+        }
+        return nullptr;
+    }
     // Lets every member go, last first, and keeps the room for the next transaction.
     void DisconnectAll();
 
