@@ -68,14 +68,15 @@ class LValueTxList : public LMsgSourceInterface
 };
 
 // The transaction's handlers: the context messages sent through the list reach each of them.
-class LValueTxHandlerList : public LValueTxList, public LValueContextMsgEncoder
+// Final, like the observers' list, so that a send reaches the list's Dispatch without a virtual call.
+class LValueTxHandlerList final : public LValueTxList, public LValueContextMsgEncoder
 {
   public:
     bool Send(LMsg& msg) override { return SendAsSource(msg); }
 };
 
 // The transaction's observers: the notifications sent through the list reach each of them.
-class LValueTxObserverList : public LValueTxList, public LValueNotifyMsgEncoder
+class LValueTxObserverList final : public LValueTxList, public LValueNotifyMsgEncoder
 {
   public:
     bool Send(LMsg& msg) override { return SendAsSource(msg); }
