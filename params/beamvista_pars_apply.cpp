@@ -12,9 +12,10 @@ constexpr uint32_t kRecordWriteFlags = LValueMsg::kFlagsRecordWrite;
 void ReadFrom(LBeamvistaPars& pars, LValue& (*valueOf)(LValueHandler&))
 {
     const auto table = BeamvistaParamTable();
+    const auto handlers = BeamvistaParameterObjects();
     for (int32_t row = 0; row < kBeamvistaParamCount; ++row) {
         const BeamvistaParamDef& def = table[row];
-        const LValue& value = valueOf(BeamvistaParameterObject(row));
+        const LValue& value = valueOf(*handlers[row]);
         switch (def.storage) {
         case BeamvistaStorage::Byte:
             pars.*def.field.byteField = value.GetInt(LValueModifyMsg::kItemValue) != 0 ? 1 : 0;
@@ -94,9 +95,10 @@ void LBeamvistaPars::ApplyToParameters(uint32_t mask) const
 {
     const LValueModifyMsgTx group(kRecordWriteFlags);
     const auto table = BeamvistaParamTable();
+    const auto handlers = BeamvistaParameterObjects();
     for (int32_t row = 0; row < kBeamvistaParamCount; ++row) {
         if (SelectsBlock(mask, table[row].block))
-            SendField(*this, table[row], BeamvistaParameterObject(row), LValueModifyMsg::kItemValue);
+            SendField(*this, table[row], *handlers[row], LValueModifyMsg::kItemValue);
     }
 }
 
@@ -106,6 +108,7 @@ void LBeamvistaPars::MakeDefault() const
         BeamvistaDefaultPars() = *this;
     const LValueModifyMsgTx group(kRecordWriteFlags);
     const auto table = BeamvistaParamTable();
+    const auto handlers = BeamvistaParameterObjects();
     for (int32_t row = 0; row < kBeamvistaParamCount; ++row)
-        SendField(*this, table[row], BeamvistaParameterObject(row), LValueModifyMsg::kItemDefault);
+        SendField(*this, table[row], *handlers[row], LValueModifyMsg::kItemDefault);
 }
