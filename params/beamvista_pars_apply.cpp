@@ -96,8 +96,15 @@ void LBeamvistaPars::ApplyToParameters(uint32_t mask) const
     const LValueModifyMsgTx group(kRecordWriteFlags);
     const auto table = BeamvistaParamTable();
     const auto handlers = BeamvistaParameterObjects();
+    // The rows of a block stand together: the mask is asked again only where the block changes.
+    BeamvistaBlock block = table[0].block;
+    bool selected = SelectsBlock(mask, block);
     for (int32_t row = 0; row < kBeamvistaParamCount; ++row) {
-        if (SelectsBlock(mask, table[row].block))
+        if (table[row].block != block) {
+            block = table[row].block;
+            selected = SelectsBlock(mask, block);
+        }
+        if (selected)
             SendField(*this, table[row], *handlers[row], LValueModifyMsg::kItemValue);
     }
 }
