@@ -89,8 +89,9 @@ bool LValueTx::Begin(LValueHandler* handler, LValueMsg& msg, bool& first)
 }
 
 // The lists of a new transaction are the spare ones, or new ones when a transaction started
-// from the final notifications of another still holds those.
-bool LValueTx::HaveMembers()
+// from the final notifications of another still holds those. In line, like Gather: every change
+// opens and closes a level.
+inline bool LValueTx::HaveMembers()
 {
     if (members_) {
         return true;
@@ -156,7 +157,7 @@ bool LValueTx::DeliverNext(LValueMsg& msg)
     return false;
 }
 
-void LValueTx::Gather(const LValueMsg& msg, int32_t level)
+inline void LValueTx::Gather(const LValueMsg& msg, int32_t level)
 {
     LValueMsg& txMsg = *txMsg_;
     const CError& result = msg.Result();
