@@ -81,10 +81,11 @@ class LMsgRegistryNode final : public LMsgReceiverMS,
     XABlock Hold() const noexcept { return XABlock::Share(ownBlock_); }
     void UpdateKeepAlive();
 
-    // Keeps the node alive while a message passes through it. A node in use holds its own block
-    // already, so the pass only puts off dropping that hold to its end, instead of taking a
-    // reference of its own: an interlocked operation on every message that a value change sends
-    // through the registry. A node not in use is held for the pass.
+    // Keeps the node alive while a message passes through it, or while a transaction connects or
+    // lets it go as an observer. A node in use holds its own block already, so the pass only puts
+    // off dropping that hold to its end, instead of taking a reference of its own: an interlocked
+    // operation on every message that a value change sends through the registry. A node not in
+    // use is held for the pass.
     class Pass
     {
       public:
