@@ -113,6 +113,19 @@ template <class M> struct OtherClasses
     }
 };
 
+// The rest of ExactMsgCast, for a message whose type record is not M's own: out of line, so that
+// the common answer, by the tag or by M's record, stays in line at every decoder.
+template <class M> [[gnu::noinline]] M* ExactMsgCastByName(LMsg& msg, const std::type_info& type) noexcept
+{
+    using Others = OtherClasses<M>;
+    if (Others::Has(type))
+        return nullptr;
+    if (SameClassName(type.name(), typeid(M).name()))
+        return static_cast<M*>(&msg);
+    Others::Add(type);
+    return nullptr;
+}
+
 } // namespace msg_detail
 
 // False when the message's tag rules out that its exact class is M; true means it may be.
@@ -131,11 +144,5 @@ template <class M> M* ExactMsgCast(LMsg& msg) noexcept
     const std::type_info& type = typeid(msg);
     if (&type == &typeid(M))
         return static_cast<M*>(&msg);
-    using Others = msg_detail::OtherClasses<M>;
-    if (Others::Has(type))
-        return nullptr;
-    if (msg_detail::SameClassName(type.name(), typeid(M).name()))
-        return static_cast<M*>(&msg);
-    Others::Add(type);
-    return nullptr;
+    return msg_detail::ExactMsgCastByName<M>(msg, type);
 }

@@ -6,19 +6,6 @@
 #include <algorithm>
 #include <new>
 
-// One Dispatch in progress. The sends of one distributor nest on the call stack, so the attached
-// cursors form a stack: each links to the send it was started within.
-struct LMsgDistributor::SendCursor
-{
-    SendCursor* outer;
-    // Index of the entry this send calls next; at or past the end when it has none left. Every
-    // insertion and removal keeps it there once it is past the end.
-    int32_t next;
-    // Cleared when the distributor disconnects everything or dies: the send must stop at once
-    // and not touch the distributor again.
-    bool attached;
-};
-
 LMsgDistributor::~LMsgDistributor()
 {
     LMsgDistributor::DisconnectAll();
@@ -49,31 +36,6 @@ bool LMsgDistributor::Disconnect(LMsgReceiverInterface* receiver)
         return false;
     RemoveEntry(index);
     receiver->SourceDisconnected(this);
-    return true;
-}
-
-bool LMsgDistributor::Dispatch(LMsg& msg)
-{
-    SendCursor cursor{sends_, 0, true};
-    sends_ = &cursor;
-    struct Unlink
-    {
-        LMsgDistributor& distributor;
-        SendCursor& cursor;
-        ~Unlink()
-        {
-            if (cursor.attached)
-                distributor.sends_ = cursor.outer;
-        }
-    } unlink{*this, cursor};
-
-    while (cursor.next < static_cast<int32_t>(receivers_.size())) {
-        LMsgReceiverInterface* receiver = receivers_[cursor.next].receiver;
-        ++cursor.next;
-        receiver->Receive(msg);
-        if (!cursor.attached || msg.IsDone())
-            break;
-    }
     return true;
 }
 

@@ -9,6 +9,8 @@
 // when it was inserted behind that point. Sends allocate nothing.
 
 #include "messaging/internal/receiver_places.h"
+#include "messaging/msg.h"
+#include "messaging/msg_receiver.h"
 #include "messaging/msg_source.h"
 
 #include <cstddef>
@@ -55,7 +57,18 @@ class LMsgDistributor : public LMsgSourceInterface
         uint64_t connection;
     };
     using Place = LMsgReceiverPlaces::Place;
-    struct SendCursor;
+    // One Dispatch in progress. The sends of one distributor nest on the call stack, so the
+    // attached cursors form a stack: each links to the send it was started within.
+    struct SendCursor
+    {
+        SendCursor* outer;
+        // Index of the entry this send calls next; at or past the end when it has none left.
+        // Every insertion and removal keeps it there once it is past the end.
+        int32_t next;
+        // Cleared when the distributor disconnects everything or dies: the send must stop at
+        // once and not touch the distributor again.
+        bool attached;
+    };
 
     // Lists up to this long are searched; longer ones keep an index of their receivers.
     static constexpr size_t kSearchedEntries = 8;
@@ -79,3 +92,31 @@ class LMsgDistributor : public LMsgSourceInterface
     // The innermost send in progress; each links to the one it runs within.
     SendCursor* sends_ = nullptr;
 };
+
+// In line, so that each class that sends through its distributor part (a registry node, a value
+// handler) has a call of its receivers of its own, whose target stays the same from one send to
+// the next.
+inline bool LMsgDistributor::Dispatch(LMsg& msg)
+{
+    SendCursor cursor{sends_, 0, true};
+    sends_ = &cursor;
+    struct Unlink
+    {
+        LMsgDistributor& distributor;
+        SendCursor& cursor;
+        ~Unlink()
+        {
+            if (cursor.attached)
+                distributor.sends_ = cursor.outer;
+        }
+    } unlink{*this, cursor};
+
+    while (cursor.next < static_cast<int32_t>(receivers_.size())) {
+        LMsgReceiverInterface* receiver = receivers_[cursor.next].receiver;
+        ++cursor.next;
+        receiver->Receive(msg);
+        if (!cursor.attached || msg.IsDone())
+            break;
+    }
+    return true;
+}

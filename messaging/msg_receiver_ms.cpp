@@ -33,17 +33,3 @@ void LMsgReceiverMS::SourceDisconnected(LMsgSourceInterface* source)
     if (index >= 0)
         RemoveSourceAt(index);
 }
-
-int32_t LMsgReceiverMS::IndexOf(LMsgSourceInterface* source) const noexcept
-{
-    for (int32_t i = SourceCount(); i-- > 0;) {
-        if (sources_[i] == source)
-            return i;
-    }
-    return -1;
-}
-
-void LMsgReceiverMS::RemoveSourceAt(int32_t index)
-{
-    sources_.erase(sources_.begin() + index);
-}

@@ -25,8 +25,16 @@ class LMsgReceiverMS : public LMsgReceiverInterface
     LMsgSourceInterface* SourceAt(int32_t index) const noexcept { return sources_[index]; }
 
   private:
-    int32_t IndexOf(LMsgSourceInterface* source) const noexcept;
-    void RemoveSourceAt(int32_t index);
+    // In line: a value handler joins a transaction list and leaves it again on every change.
+    int32_t IndexOf(LMsgSourceInterface* source) const noexcept
+    {
+        for (int32_t i = SourceCount(); i-- > 0;) {
+            if (sources_[i] == source)
+                return i;
+        }
+        return -1;
+    }
+    void RemoveSourceAt(int32_t index) { sources_.erase(sources_.begin() + index); }
 
     // Keeps its capacity: a value handler joins and leaves a transaction's lists on every change.
     std::vector<LMsgSourceInterface*> sources_;

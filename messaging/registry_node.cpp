@@ -105,9 +105,11 @@ bool LMsgRegistryNode::Receive(LMsg& msg)
     return true;
 }
 
+// A pass, not a hold of the block: a value transaction connects the nodes of every changed branch
+// as observers and lets them go again, and a hold would cost two interlocked operations each time.
 bool LMsgRegistryNode::SourceConnected(LMsgSourceInterface* source)
 {
-    const XABlock hold = Hold();
+    const Pass pass(*this);
     const bool connected = LMsgReceiverMS::SourceConnected(source);
     UpdateKeepAlive();
     return connected;
@@ -115,7 +117,7 @@ bool LMsgRegistryNode::SourceConnected(LMsgSourceInterface* source)
 
 void LMsgRegistryNode::SourceDisconnected(LMsgSourceInterface* source)
 {
-    const XABlock hold = Hold();
+    const Pass pass(*this);
     LMsgReceiverMS::SourceDisconnected(source);
     UpdateKeepAlive();
 }

@@ -23,9 +23,11 @@
 #include <cstdint>
 #include <utility>
 
-class LMsgRegistryNode : public LMsgReceiverMS,
-                         public LMsgDistributor,
-                         public LRegisterValueDependantsMsgDecoder
+// Final, so that its own calls of its operations (the register-dependants decoder's call of
+// OnRegister, the sends) need no virtual call.
+class LMsgRegistryNode final : public LMsgReceiverMS,
+                               public LMsgDistributor,
+                               public LRegisterValueDependantsMsgDecoder
 {
   public:
     // A node of its own, outside any block: the root of a registry.
@@ -79,10 +81,11 @@ class LMsgRegistryNode : public LMsgReceiverMS,
     XABlock Hold() const noexcept { return XABlock::Share(ownBlock_); }
     void UpdateKeepAlive();
 
-    // Keeps the node alive while a message passes through it. A node in use holds its own block
-    // already, so the pass only puts off dropping that hold to its end, instead of taking a
-    // reference of its own: an interlocked operation on every message that a value change sends
-    // through the registry. A node not in use is held for the pass.
+    // Keeps the node alive while a message passes through it, or while a transaction connects or
+    // lets it go as an observer. A node in use holds its own block already, so the pass only puts
+    // off dropping that hold to its end, instead of taking a reference of its own: an interlocked
+    // operation on every message that a value change sends through the registry. A node not in
+    // use is held for the pass.
     class Pass
     {
       public:

@@ -2,12 +2,6 @@
 
 #include "messaging/value_context_msg.h"
 
-bool LValueContextMsgDecoder::Receive(LMsg& msg)
-{
-    LValueContextMsg* context = ExactMsgCast<LValueContextMsg>(msg);
-    return context ? OnContext(*context) : false;
-}
-
 bool LValueContextMsgDecoder::OnContext(LValueContextMsg& msg)
 {
     switch (msg.kind) {

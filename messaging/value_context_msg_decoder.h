@@ -2,16 +2,21 @@
 // LValueContextMsgDecoder: takes context messages of exactly that class and hands each kind to
 // one operation (a value handler implements them). The kind operations do nothing here.
 
-class LMsg;
-class LValueContextMsg;
+#include "messaging/msg.h"
+#include "messaging/value_context_msg.h"
 
 class LValueContextMsgDecoder
 {
   public:
     virtual ~LValueContextMsgDecoder() = default;
 
-    // False for any other class; otherwise what OnContext answers.
-    virtual bool Receive(LMsg& msg);
+    // False for any other class; otherwise what OnContext answers. In line, so that a receiver
+    // that calls it from its own Receive (a value handler) saves the call.
+    virtual bool Receive(LMsg& msg)
+    {
+        LValueContextMsg* context = ExactMsgCast<LValueContextMsg>(msg);
+        return context ? OnContext(*context) : false;
+    }
     // Kinds 0 to 4 go to their operation (true); any other kind answers false.
     virtual bool OnContext(LValueContextMsg& msg);
 

@@ -32,9 +32,12 @@ bool LValueHandler::Receive(LMsg& msg)
            (MayBeExactly<LValueModifyMsg>(msg) && LValueModifyMsgDecoder::Receive(msg));
 }
 
+// As a distributor's own sends do it, with the handler recorded as sender; its Dispatch is final,
+// so the send calls the receivers in line.
 bool LValueHandler::Send(LMsg& msg)
 {
-    return SendThroughSender(msg);
+    const LMsgSenderScope scope(msg, AsSource());
+    return Dispatch(msg);
 }
 
 bool LValueHandler::EnsureWorkingCopy()

@@ -40,6 +40,8 @@ class LValueHandler : public LMsgReceiverMS,
     bool Receive(LMsg& msg) override;
     // Notifications and register-dependants messages go to all the handler's receivers.
     bool Send(LMsg& msg) override;
+    // As a distributor does it. Final, so that the handler's sends call it without a virtual call.
+    bool Dispatch(LMsg& msg) final { return LMsgDistributor::Dispatch(msg); }
 
     // A working copy when the handler has none yet; false when it cannot be made.
     virtual bool EnsureWorkingCopy();

@@ -2,17 +2,6 @@
 
 #include "messaging/value_modify_msg.h"
 
-bool LValueModifyMsgDecoder::Receive(LMsg& msg)
-{
-    LValueModifyMsg* modify = ExactMsgCast<LValueModifyMsg>(msg);
-    if (!modify)
-        return false;
-    if (modify->type != LValueModifyMsg::kTypeQuery)
-        return Dispatch(*modify);
-    Query(*modify);
-    return true;
-}
-
 void LValueModifyMsgDecoder::Query(LValueModifyMsg&)
 {
 }

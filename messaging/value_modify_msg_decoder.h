@@ -3,8 +3,8 @@
 // operation. A class that is a receiver as well implements its Receive with this one. The
 // interface's own operations do nothing.
 
-class LMsg;
-class LValueModifyMsg;
+#include "messaging/msg.h"
+#include "messaging/value_modify_msg.h"
 
 class LValueModifyMsgDecoder
 {
@@ -12,8 +12,18 @@ class LValueModifyMsgDecoder
     virtual ~LValueModifyMsgDecoder() = default;
 
     // False for any other class. A query goes to Query (true); any other type to Dispatch,
-    // whose answer is returned.
-    virtual bool Receive(LMsg& msg);
+    // whose answer is returned. In line, so that a receiver that calls it from its own Receive
+    // (a value handler, a value) saves the call.
+    virtual bool Receive(LMsg& msg)
+    {
+        LValueModifyMsg* modify = ExactMsgCast<LValueModifyMsg>(msg);
+        if (!modify)
+            return false;
+        if (modify->type != LValueModifyMsg::kTypeQuery)
+            return Dispatch(*modify);
+        Query(*modify);
+        return true;
+    }
     virtual void Query(LValueModifyMsg& msg);
     // Types 1 to 8 go to their operation (true); any other type answers false.
     virtual bool Dispatch(LValueModifyMsg& msg);

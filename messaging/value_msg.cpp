@@ -1,12 +1,10 @@
 #include "messaging/value_msg.h"
 
-void LValueMsg::SetResult(const CError& result, int32_t errorPos)
+void LValueMsg::RecordResult(const CError& result, int32_t errorPos)
 {
     if (IsDone())
         return;
     const bool failed = result.Failed();
-    if (result.State() == CError::kStateOk)
-        return;
     const bool recordable =
         result_.State() == CError::kStateOk || (result_.State() == CError::kStateWarning && failed);
     if (recordable) {

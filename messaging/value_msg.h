@@ -28,8 +28,13 @@ class LValueMsg : public LMsg
     // Copies flags, error position and result; the copy is not done and has no sender.
     LValueMsg(const LValueMsg& other) = default;
 
-    // Records a result by the rules above, with its error position.
-    void SetResult(const CError& result, int32_t errorPos);
+    // Records a result by the rules above, with its error position. In line for the common ok
+    // result, which records nothing: every change passes the results of its notifications back.
+    void SetResult(const CError& result, int32_t errorPos)
+    {
+        if (result.State() != CError::kStateOk)
+            RecordResult(result, errorPos);
+    }
     // Records an error holding the text.
     void SetError(const XAString& text, int32_t errorPos);
 
@@ -40,6 +45,9 @@ class LValueMsg : public LMsg
 
   private:
     static constexpr int32_t kNoErrorPos = -1;
+
+    // SetResult for a warning or an error.
+    void RecordResult(const CError& result, int32_t errorPos);
 
     int32_t errorPos_ = kNoErrorPos;
     CError result_;

@@ -1,5 +1,6 @@
 #include "messaging/value_tx.h"
 
+#include "messaging/value_context_msg.h"
 #include "messaging/value_handler.h"
 #include "messaging/value_handler_dummy.h"
 #include "messaging/value_msg.h"
@@ -88,8 +89,9 @@ bool LValueTx::Begin(LValueHandler* handler, LValueMsg& msg, bool& first)
 }
 
 // The lists of a new transaction are the spare ones, or new ones when a transaction started
-// from the final notifications of another still holds those.
-bool LValueTx::HaveMembers()
+// from the final notifications of another still holds those. In line, like Gather: every change
+// opens and closes a level.
+inline bool LValueTx::HaveMembers()
 {
     if (members_) {
         return true;
@@ -141,7 +143,11 @@ bool LValueTx::End(LValueHandler* handler, LValueMsg& msg)
 bool LValueTx::DeliverNext(LValueMsg& msg)
 {
     if (LMsgReceiverInterface* handler = members_->handlers.TakeUntold()) {
-        LValueContextMsgTo(handler).SendChanged(this, msg);
+        // Handed to the handler as a direct context encoder would, without building one for every
+        // handler of the transaction.
+        LValueContextMsg changed(msg, LValueContextMsg::kChanged, this);
+        handler->Receive(changed);
+        msg.SetResult(changed.Result(), changed.ErrorPos());
         return true;
     }
     if (LMsgReceiverInterface* observer = members_->observers.TakeUntold()) {
@@ -151,7 +157,7 @@ bool LValueTx::DeliverNext(LValueMsg& msg)
     return false;
 }
 
-void LValueTx::Gather(const LValueMsg& msg, int32_t level)
+inline void LValueTx::Gather(const LValueMsg& msg, int32_t level)
 {
     LValueMsg& txMsg = *txMsg_;
     const CError& result = msg.Result();

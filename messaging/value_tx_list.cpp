@@ -24,7 +24,10 @@ LValueTxList::Joining LValueTxList::Join(LMsgReceiverInterface* receiver)
 {
     if (!receiver)
         return Joining::kRefused;
-    // Room first, so that a list that cannot grow stays as it was.
+    // Only members stand in entries_. Asked first: it needs no room.
+    if (lastJoined_ < entries_.size() && entries_[lastJoined_] == receiver)
+        return Joining::kMember;
+    // Room next, so that a list that cannot grow stays as it was.
     try {
         if (entries_.size() == entries_.capacity())
             entries_.reserve(entries_.empty() ? kFirstRoom : 2 * entries_.size());
@@ -34,9 +37,6 @@ LValueTxList::Joining LValueTxList::Join(LMsgReceiverInterface* receiver)
     // Every place stands for an entry, also one left behind by DisconnectAll.
     if (!places_.Reserve(entries_.size() + 1))
         return Joining::kRefused;
-    // Only members stand in entries_.
-    if (lastJoined_ < entries_.size() && entries_[lastJoined_] == receiver)
-        return Joining::kMember;
     bool made = false;
     LMsgReceiverPlaces::Place& place = places_.Claim(receiver, made);
     // A place left behind by DisconnectAll, which forgets them only at its end, is taken again.
@@ -87,15 +87,6 @@ bool LValueTxList::Contains(LMsgReceiverInterface* receiver) const noexcept
 {
     const LMsgReceiverPlaces::Place* place = places_.Find(receiver);
     return place && entries_[place->connection] == receiver;
-}
-
-LMsgReceiverInterface* LValueTxList::TakeUntold() noexcept
-{
-    while (told_ < entries_.size()) {
-        if (LMsgReceiverInterface* receiver = entries_[told_++])
-            return receiver;
-    }
-    return nullptr;
 }
 
 // The places are forgotten all at once at the end, not one look-up a member.

@@ -40,8 +40,15 @@ class LValueTxList : public LMsgSourceInterface
     Joining Join(LMsgReceiverInterface* receiver);
     bool IsEmpty() const noexcept { return members_ == 0; }
     // The first member that has not been told of the change yet, now counted as told; null when
-    // every member has been.
-    LMsgReceiverInterface* TakeUntold() noexcept;
+    // every member has been. In line: the transaction asks once for every member.
+    LMsgReceiverInterface* TakeUntold() noexcept
+    {
+        while (told_ < entries_.size()) {
+            if (LMsgReceiverInterface* receiver = entries_[told_++])
+                return receiver;
+        }
+        return nullptr;
+    }
     // Lets every member go, last first, and keeps the room for the next transaction.
     void DisconnectAll();
 
@@ -61,14 +68,15 @@ class LValueTxList : public LMsgSourceInterface
 };
 
 // The transaction's handlers: the context messages sent through the list reach each of them.
-class LValueTxHandlerList : public LValueTxList, public LValueContextMsgEncoder
+// Final, like the observers' list, so that a send reaches the list's Dispatch without a virtual call.
+class LValueTxHandlerList final : public LValueTxList, public LValueContextMsgEncoder
 {
   public:
     bool Send(LMsg& msg) override { return SendAsSource(msg); }
 };
 
 // The transaction's observers: the notifications sent through the list reach each of them.
-class LValueTxObserverList : public LValueTxList, public LValueNotifyMsgEncoder
+class LValueTxObserverList final : public LValueTxList, public LValueNotifyMsgEncoder
 {
   public:
     bool Send(LMsg& msg) override { return SendAsSource(msg); }

@@ -88,3 +88,8 @@ LValueHandler& BeamvistaParameterObject(int32_t row)
 {
     return *TheObjects().inOrder[row];
 }
+
+std::span<LValueHandler* const, kBeamvistaParamCount> BeamvistaParameterObjects()
+{
+    return TheObjects().inOrder;
+}

@@ -4,8 +4,12 @@
 // system reaches them by their registered keys and through LBeamvistaPars.
 
 #include <cstdint>
+#include <span>
 
 #include "messaging/value_handler.h"
+#include "params/beamvista_param_table.h"
 
 // The handler of a table row (0 to 131).
 LValueHandler& BeamvistaParameterObject(int32_t row);
+// Every row's handler, in table order: a loop over the whole record looks the set up once.
+std::span<LValueHandler* const, kBeamvistaParamCount> BeamvistaParameterObjects();

@@ -4,7 +4,6 @@
 #include "params/beamvista_param_table.h"
 #include "params/beamvista_parameter_objects.h"
 #include "messaging/value_modify_msg_tx.h"
-#include "messaging/value_msg_to.h"
 
 namespace {
 
@@ -13,9 +12,10 @@ constexpr uint32_t kRecordWriteFlags = LValueMsg::kFlagsRecordWrite;
 void ReadFrom(LBeamvistaPars& pars, LValue& (*valueOf)(LValueHandler&))
 {
     const auto table = BeamvistaParamTable();
+    const auto handlers = BeamvistaParameterObjects();
     for (int32_t row = 0; row < kBeamvistaParamCount; ++row) {
         const BeamvistaParamDef& def = table[row];
-        const LValue& value = valueOf(BeamvistaParameterObject(row));
+        const LValue& value = valueOf(*handlers[row]);
         switch (def.storage) {
         case BeamvistaStorage::Byte:
             pars.*def.field.byteField = value.GetInt(LValueModifyMsg::kItemValue) != 0 ? 1 : 0;
@@ -42,25 +42,41 @@ LValue& CurrentValue(LValueHandler& handler)
     return *handler.GetCurrentValue();
 }
 
-// Sends one field to its handler as the given item; the result is not looked at, since the
-// quiet flag clamps what is out of range and no send may stop the others.
-void SendField(const LBeamvistaPars& pars, const BeamvistaParamDef& def, LValueHandler& handler, int32_t item)
+int32_t ModifyType(BeamvistaStorage storage)
 {
-    LValueModifyMsgToReceiver to(handler.AsReceiver());
-    switch (def.storage) {
-    case BeamvistaStorage::Byte:
-        to.SendInt(kRecordWriteFlags, pars.*def.field.byteField != 0 ? 1 : 0, item);
-        break;
-    case BeamvistaStorage::Int32:
-        to.SendInt(kRecordWriteFlags, pars.*def.field.intField, item);
-        break;
+    switch (storage) {
     case BeamvistaStorage::Float:
-        to.SendDouble(kRecordWriteFlags, pars.*def.field.floatField, item);
-        break;
+        return LValueModifyMsg::kTypeDouble;
     case BeamvistaStorage::Text:
-        to.SendString(kRecordWriteFlags, pars.*def.field.textField, item);
+        return LValueModifyMsg::kTypeString;
+    case BeamvistaStorage::Byte:
+    case BeamvistaStorage::Int32:
         break;
     }
+    return LValueModifyMsg::kTypeInt;
+}
+
+// Sends one field to its handler as the given item, straight to its Receive as a direct encoder
+// would, but without handing a copy of the result back: the quiet flag clamps what is out of
+// range and no send may stop the others, so nobody looks at it.
+void SendField(const LBeamvistaPars& pars, const BeamvistaParamDef& def, LValueHandler& handler, int32_t item)
+{
+    LValueModifyMsg msg(kRecordWriteFlags, ModifyType(def.storage), item);
+    switch (def.storage) {
+    case BeamvistaStorage::Byte:
+        msg.SetPayloadInt(pars.*def.field.byteField != 0 ? 1 : 0);
+        break;
+    case BeamvistaStorage::Int32:
+        msg.SetPayloadInt(pars.*def.field.intField);
+        break;
+    case BeamvistaStorage::Float:
+        msg.SetPayloadDouble(pars.*def.field.floatField);
+        break;
+    case BeamvistaStorage::Text:
+        msg.stringA = pars.*def.field.textField;
+        break;
+    }
+    handler.AsReceiver()->Receive(msg);
 }
 
 } // namespace
@@ -79,9 +95,17 @@ void LBeamvistaPars::ApplyToParameters(uint32_t mask) const
 {
     const LValueModifyMsgTx group(kRecordWriteFlags);
     const auto table = BeamvistaParamTable();
+    const auto handlers = BeamvistaParameterObjects();
+    // The rows of a block stand together: the mask is asked again only where the block changes.
+    BeamvistaBlock block = table[0].block;
+    bool selected = SelectsBlock(mask, block);
     for (int32_t row = 0; row < kBeamvistaParamCount; ++row) {
-        if (SelectsBlock(mask, table[row].block))
-            SendField(*this, table[row], BeamvistaParameterObject(row), LValueModifyMsg::kItemValue);
+        if (table[row].block != block) {
+            block = table[row].block;
+            selected = SelectsBlock(mask, block);
+        }
+        if (selected)
+            SendField(*this, table[row], *handlers[row], LValueModifyMsg::kItemValue);
     }
 }
 
@@ -91,6 +115,7 @@ void LBeamvistaPars::MakeDefault() const
         BeamvistaDefaultPars() = *this;
     const LValueModifyMsgTx group(kRecordWriteFlags);
     const auto table = BeamvistaParamTable();
+    const auto handlers = BeamvistaParameterObjects();
     for (int32_t row = 0; row < kBeamvistaParamCount; ++row)
-        SendField(*this, table[row], BeamvistaParameterObject(row), LValueModifyMsg::kItemDefault);
+        SendField(*this, table[row], *handlers[row], LValueModifyMsg::kItemDefault);
 }

@@ -21,7 +21,7 @@ class CError
     CError(CError&& other) noexcept = default;
     CError& operator=(const CError& other) = default;
     CError& operator=(CError&& other) noexcept = default;
-    virtual ~CError() = default;
+    ~CError() = default;
 
     static CError CErrorFromText(const XAString& text, int32_t code);
     static CError CErrorOutOfMemory();
