@@ -8,7 +8,7 @@
 
 #include "foundation/strings/xa_string.h"
 
-class CError
+class CError final
 {
   public:
     static constexpr int32_t kStateOk = 0;
