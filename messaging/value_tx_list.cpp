@@ -3,12 +3,35 @@
 #include "messaging/msg.h"
 #include "messaging/msg_receiver.h"
 
+#include <algorithm>
+#include <bit>
+#include <limits>
 #include <new>
 #include <utility>
 
 namespace {
 constexpr size_t kFirstRoom = 16;
+constexpr size_t kFirstSlots = 32;
+// A slot holds a position plus one.
+constexpr size_t kMostEntries = std::numeric_limits<uint32_t>::max() - 1;
 } // namespace
+
+// Fibonacci hashing: receivers are objects, whose low address bits say little.
+inline size_t LValueTxList::Home(const LMsgReceiverInterface* receiver) const noexcept
+{
+    constexpr uint64_t kHashFactor = 0x9E3779B97F4A7C15u;
+    const uint64_t hash = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(receiver)) * kHashFactor;
+    return static_cast<size_t>(hash >> homeShift_);
+}
+
+inline size_t LValueTxList::SlotOf(const LMsgReceiverInterface* receiver) const noexcept
+{
+    const size_t mask = slots_.size() - 1;
+    size_t i = Home(receiver);
+    while (slots_[i] != 0 && entries_[slots_[i] - 1] != receiver)
+        i = (i + 1) & mask;
+    return i;
+}
 
 LValueTxList::~LValueTxList()
 {
@@ -34,18 +57,15 @@ LValueTxList::Joining LValueTxList::Join(LMsgReceiverInterface* receiver)
     } catch (const std::bad_alloc&) {
         return Joining::kRefused;
     }
-    // Every place stands for an entry, also one left behind by DisconnectAll.
-    if (!places_.Reserve(entries_.size() + 1))
+    if (2 * (entries_.size() + 1) > slots_.size() && !Grow())
         return Joining::kRefused;
-    bool made = false;
-    LMsgReceiverPlaces::Place& place = places_.Claim(receiver, made);
-    // A place left behind by DisconnectAll, which forgets them only at its end, is taken again.
-    if (!made && entries_[place.connection] == receiver) {
-        lastJoined_ = place.connection;
+    Slot& slot = slots_[SlotOf(receiver)];
+    if (slot != 0) {
+        lastJoined_ = slot - 1;
         return Joining::kMember;
     }
     lastJoined_ = entries_.size();
-    place.connection = entries_.size();
+    slot = static_cast<Slot>(entries_.size() + 1);
     entries_.push_back(receiver);
     ++members_;
     if (receiver->SourceConnected(this))
@@ -54,16 +74,17 @@ LValueTxList::Joining LValueTxList::Join(LMsgReceiverInterface* receiver)
     return Joining::kRefused;
 }
 
+// A receiver let go by DisconnectAll already is found no more: its entry is null.
 bool LValueTxList::Disconnect(LMsgReceiverInterface* receiver)
 {
-    const LMsgReceiverPlaces::Place* place = places_.Find(receiver);
-    if (!place)
+    // A null receiver would match those entries.
+    if (!receiver || slots_.empty())
         return false;
-    LMsgReceiverInterface*& entry = entries_[place->connection];
-    places_.Remove(receiver);
-    // Let go by DisconnectAll already, which forgets the places only at its end.
-    if (!entry)
+    const size_t slot = SlotOf(receiver);
+    if (slots_[slot] == 0)
         return false;
+    LMsgReceiverInterface*& entry = entries_[slots_[slot] - 1];
+    RemoveSlot(slot);
     entry = nullptr;
     --members_;
     receiver->SourceDisconnected(this);
@@ -85,11 +106,52 @@ bool LValueTxList::Dispatch(LMsg& msg)
 
 bool LValueTxList::Contains(LMsgReceiverInterface* receiver) const noexcept
 {
-    const LMsgReceiverPlaces::Place* place = places_.Find(receiver);
-    return place && entries_[place->connection] == receiver;
+    return receiver && !slots_.empty() && slots_[SlotOf(receiver)] != 0;
 }
 
-// The places are forgotten all at once at the end, not one look-up a member.
+// The table is rebuilt from the entries: every member has a slot, and the entries let go by
+// DisconnectAll lose theirs.
+bool LValueTxList::Grow()
+{
+    const size_t needed = 2 * (entries_.size() + 1);
+    if (entries_.size() >= kMostEntries)
+        return false;
+    size_t size = slots_.empty() ? kFirstSlots : 2 * slots_.size();
+    while (size < needed)
+        size *= 2;
+    try {
+        std::vector<Slot> larger(size);
+        slots_.swap(larger);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    homeShift_ = 64 - std::countr_zero(size);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i])
+            slots_[SlotOf(entries_[i])] = static_cast<Slot>(i + 1);
+    }
+    return true;
+}
+
+// The slots behind the removed one that could not stand in their home slot move back, so that
+// every search still finds its member before the first empty slot. (A slot whose entry was let
+// go by DisconnectAll matches no search: where it stands matters to nobody.)
+void LValueTxList::RemoveSlot(size_t hole) noexcept
+{
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = (hole + 1) & mask; slots_[i] != 0; i = (i + 1) & mask) {
+        const size_t home = Home(entries_[slots_[i] - 1]);
+        // The entry may move to the hole unless its home lies cyclically in (hole, i].
+        const bool homeBetween = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
+        if (!homeBetween) {
+            slots_[hole] = slots_[i];
+            hole = i;
+        }
+    }
+    slots_[hole] = 0;
+}
+
+// The slots are forgotten all at once at the end, not one look-up a member.
 void LValueTxList::DisconnectAll()
 {
     while (members_ > 0) {
@@ -100,7 +162,8 @@ void LValueTxList::DisconnectAll()
             }
         }
     }
+    if (!entries_.empty())
+        std::fill(slots_.begin(), slots_.end(), Slot{0});
     entries_.clear();
-    places_.Clear();
     told_ = 0;
 }

@@ -4,18 +4,20 @@
 // told it the outcome; in between, whether it has been told of the change (kind 0) is a cursor
 // over the list, not a move from one list to another, and whether it belongs to the transaction
 // is one look-up in a table. A record of 132 values so costs 132 joins, not four joins and four
-// leaves a value with list searches in each.
+// leaves a value with list searches in each. The table holds positions in the list, four bytes a
+// slot, not receivers with places of their own: a record's handlers need 512 slots, which so take
+// 2 KB of the cache, not 12 KB, and are cleared for the next transaction as quickly.
 //
 // The list is a source, so a receiver destroyed while it belongs to a transaction leaves it on
 // its own. Sends through the list reach its receivers in order of joining; a receiver that left
 // is never called again, and a send stops when the message is done.
 
-#include "messaging/internal/receiver_places.h"
 #include "messaging/msg_source.h"
 #include "messaging/value_context_msg_encoder.h"
 #include "messaging/value_notify_msg_encoder.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class LValueTxList : public LMsgSourceInterface
@@ -53,11 +55,26 @@ class LValueTxList : public LMsgSourceInterface
     void DisconnectAll();
 
   private:
+    // A slot holds a position in entries_ plus one; 0 marks an empty slot.
+    using Slot = uint32_t;
+
+    size_t Home(const LMsgReceiverInterface* receiver) const noexcept;
+    // The receiver's slot, or the empty slot where it would go. Only with a table.
+    size_t SlotOf(const LMsgReceiverInterface* receiver) const noexcept;
+    // Makes the table at least twice as large as the entries with one more; false, with the
+    // table as it was, when it cannot grow.
+    bool Grow();
+    void RemoveSlot(size_t hole) noexcept;
+
     // Members in order of joining; a member that left leaves a null behind, so that positions,
     // the cursor and sends in progress stay where they are.
     std::vector<LMsgReceiverInterface*> entries_;
-    // Each member's position in entries_, in its place's connection field.
-    LMsgReceiverPlaces places_;
+    // Open addressing with linear probing, a power of two in size, at most half full: each
+    // member's position, found from its address. Entries let go by DisconnectAll keep their
+    // slots until its end; their null receivers match no search.
+    std::vector<Slot> slots_;
+    // 64 less the number of bits of a slot index.
+    int32_t homeShift_ = 64;
     size_t members_ = 0;
     // Entries before it have been told of the change.
     size_t told_ = 0;
