@@ -4,7 +4,6 @@
 #include "messaging/msg_receiver.h"
 
 #include <algorithm>
-#include <new>
 
 LMsgDistributor::~LMsgDistributor()
 {
@@ -100,11 +99,8 @@ int32_t LMsgDistributor::InsertionIndex(int32_t priority) const noexcept
 
 bool LMsgDistributor::InsertEntry(int32_t index, const Entry& entry)
 {
-    try {
-        receivers_.insert(receivers_.begin() + index, entry);
-    } catch (const std::bad_alloc&) {
+    if (!receivers_.Insert(static_cast<size_t>(index), entry))
         return false;
-    }
     if (!places_.IsEmpty() || receivers_.size() > kSearchedEntries)
         IndexReceiver(entry);
     for (SendCursor* cursor = sends_; cursor; cursor = cursor->outer) {
@@ -130,7 +126,7 @@ void LMsgDistributor::IndexReceiver(const Entry& entry)
 void LMsgDistributor::RemoveEntry(int32_t index)
 {
     places_.Remove(receivers_[static_cast<size_t>(index)].receiver);
-    receivers_.erase(receivers_.begin() + index);
+    receivers_.Erase(static_cast<size_t>(index));
     if (receivers_.empty())
         places_.Clear();
     for (SendCursor* cursor = sends_; cursor; cursor = cursor->outer) {

@@ -9,13 +9,13 @@
 // when it was inserted behind that point. Sends allocate nothing.
 
 #include "messaging/internal/receiver_places.h"
+#include "messaging/internal/small_array.h"
 #include "messaging/msg.h"
 #include "messaging/msg_receiver.h"
 #include "messaging/msg_source.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 class LMsgDistributor : public LMsgSourceInterface
 {
@@ -82,10 +82,12 @@ class LMsgDistributor : public LMsgSourceInterface
     bool InsertEntry(int32_t index, const Entry& entry);
     void RemoveEntry(int32_t index);
 
-    // Walked by index on every send: a vector, whose entries a send reaches without the
+    // Walked by index on every send: an array, whose entries a send reaches without the
     // arithmetic of a segmented list. (Value transactions, which empty their lists from the
-    // front, keep their receivers in lists of their own.)
-    std::vector<Entry> receivers_;
+    // front, keep their receivers in lists of their own.) The first entry stands in the
+    // distributor itself: a value handler and its registry node have one receiver each, and
+    // every change sends through both.
+    LSmallArray<Entry, 1> receivers_;
     uint64_t connections_ = 0;
     // Where each receiver stands, while the list is longer than kSearchedEntries.
     LMsgReceiverPlaces places_;
