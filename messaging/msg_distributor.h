@@ -88,11 +88,12 @@ class LMsgDistributor : public LMsgSourceInterface
     // distributor itself: a value handler and its registry node have one receiver each, and
     // every change sends through both.
     LSmallArray<Entry, 1> receivers_;
+    // The innermost send in progress; each links to the one it runs within. Beside the receivers,
+    // which every send reads with it: the fields a send leaves alone come behind.
+    SendCursor* sends_ = nullptr;
     uint64_t connections_ = 0;
     // Where each receiver stands, while the list is longer than kSearchedEntries.
     LMsgReceiverPlaces places_;
-    // The innermost send in progress; each links to the one it runs within.
-    SendCursor* sends_ = nullptr;
 };
 
 // In line, so that each class that sends through its distributor part (a registry node, a value

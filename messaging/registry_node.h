@@ -100,15 +100,16 @@ class LMsgRegistryNode final : public LMsgReceiverMS,
         XABlock hold_;
     };
 
-    XAString name_;
-    LMsgRegistryNode* parent_ = nullptr;
-    // The block this node lives in; null for a root.
-    void* ownBlock_ = nullptr;
+    // First, next to the distributor's receivers: every message that passes asks them.
     XABlock keepAlive_;
     // Passes in progress; the keep-alive stays until the last one ends.
     int32_t passes_ = 0;
     // The node went out of use during a pass: the last one to end looks again.
     bool keepAliveDropPutOff_ = false;
+    XAString name_;
+    LMsgRegistryNode* parent_ = nullptr;
+    // The block this node lives in; null for a root.
+    void* ownBlock_ = nullptr;
     HArray<LMsgRegistryNode*> children_{kChildrenGrowBy};
 };
 
