@@ -13,8 +13,15 @@ bool IsGuiThread();
 // thread; false then.
 bool CheckGuiThread(int16_t& siteFlag, const char* file, int32_t line, const char* operation);
 
+#if defined(ZYL_THREAD_CHECKS)
 #define ZYL_GUI_THREAD_ONLY(operation)                                                                 \
     do {                                                                                             \
         static int16_t zylGuiThreadSite = 0;                                                         \
         CheckGuiThread(zylGuiThreadSite, __FILE__, __LINE__, operation);                             \
     } while (false)
+#else
+// Without the checks not even a call: value changes pass several such operations each.
+#define ZYL_GUI_THREAD_ONLY(operation)                                                                 \
+    do {                                                                                             \
+    } while (false)
+#endif
