@@ -28,8 +28,8 @@ TEST(SyncMonitor, AWaitForEventsSleepsThroughLocksGivenUp)
     while (tests.load() == 0)
         std::this_thread::yield();
     LMutex mutex;
-    constexpr int32_t kUnlocks = 100;
-    for (int32_t i = 0; i < kUnlocks; ++i) {
+    constexpr int32_t kRounds = 100; // two locks given up each
+    for (int32_t i = 0; i < kRounds; ++i) {
         mutex.Lock();
         mutex.Unlock();
         GlobalMutex.Lock();
