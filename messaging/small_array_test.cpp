@@ -4,9 +4,14 @@
 
 #include <cstdint>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+// The array points into itself: a copy or a move would point into the other one.
+static_assert(!std::is_copy_constructible_v<LSmallArray<int, 2>> && !std::is_move_constructible_v<LSmallArray<int, 2>>);
+static_assert(!std::is_copy_assignable_v<LSmallArray<int, 2>> && !std::is_move_assignable_v<LSmallArray<int, 2>>);
 
 struct Item
 {
@@ -16,7 +21,8 @@ struct Item
 
 // Random insertions anywhere and removals anywhere, held to a plain vector: the array keeps the
 // same elements in the same order while it fills its own room, moves to the heap and shrinks
-// back below its own room again.
+// back below its own room again. Some insertions copy one of the array's own elements, which the
+// insertion moves or which growing frees.
 template <size_t LocalCount> void FollowsAPlainVector(unsigned seed)
 {
     constexpr int kSteps = 3000;
@@ -33,9 +39,13 @@ template <size_t LocalCount> void FollowsAPlainVector(unsigned seed)
         const bool insert = model.empty() || random() % (target + 1) >= model.size();
         if (insert) {
             const size_t at = random() % (model.size() + 1);
-            const Item item{step, random()};
+            const bool ownElement = !model.empty() && random() % 4 == 0;
+            const Item fresh{step, random()};
+            const size_t from = ownElement ? random() % model.size() : 0;
+            const Item& item = ownElement ? array[from] : fresh;
+            const Item expected = ownElement ? model[from] : fresh;
             ASSERT_TRUE(at == model.size() ? array.PushBack(item) : array.Insert(at, item)) << step;
-            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), item);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), expected);
         } else {
             const size_t at = random() % model.size();
             array.Erase(at);

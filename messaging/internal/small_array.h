@@ -43,13 +43,15 @@ template <class T, size_t LocalCount> class LSmallArray
     const T& back() const noexcept { return data_[size_ - 1]; }
 
     // Inserts the value before the element at the index (the end: appends). False, with nothing
-    // changed, when the array cannot grow.
+    // changed, when the array cannot grow. The value may be one of the array's own elements.
     bool Insert(size_t index, const T& value) noexcept
     {
+        // Copied first: shifting the elements, or growing, would change or free an element given.
+        const T copy = value;
         if (size_ == capacity_ && !Grow())
             return false;
         std::copy_backward(data_ + index, data_ + size_, data_ + size_ + 1);
-        data_[index] = value;
+        data_[index] = copy;
         ++size_;
         return true;
     }
