@@ -89,8 +89,7 @@ class RenderBatchBuilder
         for (const RenderVertex& v : vertices)
             stored.push_back(v);
         // A tick of dense frames stores hundreds of megabytes of vertices.
-        constexpr size_t kWriteAheadBytes = 4096;
-        WriteAhead(stored.data() + stored.size(), kWriteAheadBytes);
+        WriteAhead(stored.data() + stored.size());
     }
     // What a vertex given now would carry when no texture coordinates are set for it.
     RenderTexCoord CurrentTexCoord() const { return {texCoord_[0], texCoord_[1], texCoord_[2]}; }

@@ -326,8 +326,7 @@ class FrameRenderer
         }
         out = l.point;
         // A tick's frames lay out tens of megabytes.
-        constexpr size_t kWriteAheadBytes = 4096;
-        WriteAhead(&out, kWriteAheadBytes);
+        WriteAhead(&out);
     }
 
     // A command's steps at once.
