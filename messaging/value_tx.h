@@ -57,9 +57,10 @@ class LValueTx : public LValueTxInterface
     };
 
     bool Refuse(LValueMsg& msg, const CError& reason);
-    bool HaveMembers();
+    // Defined in line where the transaction uses them, the only place that calls them.
+    inline bool HaveMembers();
     bool DeliverNext(LValueMsg& msg);
-    void Gather(const LValueMsg& msg, int32_t level);
+    inline void Gather(const LValueMsg& msg, int32_t level);
     void Finish();
     void Recycle(std::unique_ptr<Members> members);
 
