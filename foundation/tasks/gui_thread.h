@@ -2,7 +2,7 @@
 // documented as "GUI thread only" must run. Such an operation begins with
 // ZYL_GUI_THREAD_ONLY("what it is"); in debug builds and test trees (foundation_tasks built with
 // ZYL_THREAD_CHECKS) a call from any other thread is reported through cDEBUG, once per call site.
-// Elsewhere the check returns at once.
+// Elsewhere the check is not built in at all.
 #pragma once
 
 #include <cstdint>
