@@ -150,6 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {{'A', 0}, {'B', 0}, {'C', 0}},
                     {'A', Action::kConnect, 'D', 0},
                     "ABCD"},
+        // As after the last call; the receivers move from the distributor's own room to the heap
+        // while the only one is called.
+        ReentryCase{"ConnectByTheOnlyReceiverIsNotCalled", {{'A', 0}}, {'A', Action::kConnect, 'D', 0}, "A"},
         ReentryCase{"ConnectAheadIsNotCalled",
                     {{'A', 0}, {'B', 0}, {'C', 0}},
                     {'B', Action::kConnect, 'D', 5},

@@ -40,8 +40,9 @@ TEST(MsgReceiverPlaces, FindsWhatAPlainMapHoldsThroughInsertionsAndRemovals)
                 const LMsgReceiverPlaces::Place* found = places.Find(q);
                 const auto it = expected.find(q);
                 ASSERT_EQ(found != nullptr, it != expected.end()) << "step " << step << " receiver " << i;
-                if (found)
+                if (found) {
                     ASSERT_EQ(found->connection, it->second) << "step " << step << " receiver " << i;
+                }
             }
         }
         ASSERT_EQ(places.IsEmpty(), expected.empty());

@@ -102,4 +102,33 @@ TEST(ValueTxList, MemberLetGoByDisconnectAllMayLetAnotherGo)
         EXPECT_EQ(m.SourceCount(), 0);
 }
 
+// A member let go by DisconnectAll enrols another one, enough of them to grow the table while the
+// entries let go still hold their slots: the newcomers are let go too, and the list then serves
+// the next transaction from nothing.
+TEST(ValueTxList, MemberLetGoByDisconnectAllMayEnrolAnother)
+{
+    constexpr size_t kFirst = 20;
+    constexpr size_t kLate = 200;
+    std::vector<Member> members(kFirst);
+    std::vector<Member> late(kLate);
+    LValueTxObserverList list;
+    for (Member& m : members)
+        ASSERT_EQ(list.Join(&m), LValueTxList::Joining::kJoined);
+    members.back().onLetGo = [&] {
+        for (Member& m : late)
+            EXPECT_EQ(list.Join(&m), LValueTxList::Joining::kJoined);
+    };
+    list.DisconnectAll();
+    EXPECT_TRUE(list.IsEmpty());
+    for (const std::vector<Member>* group : {&members, &late}) {
+        for (const Member& m : *group)
+            EXPECT_EQ(m.SourceCount(), 0);
+    }
+    members.back().onLetGo = nullptr;
+    EXPECT_EQ(list.Join(&late.front()), LValueTxList::Joining::kJoined);
+    EXPECT_TRUE(list.Contains(&late.front()));
+    EXPECT_FALSE(list.Contains(&members.back()));
+    EXPECT_EQ(list.Join(&late.front()), LValueTxList::Joining::kMember);
+}
+
 } // namespace
