@@ -20,6 +20,18 @@ constexpr int32_t kCacheVersion = 0;
 // Sizes whose lattices could not be counted in 64 bits stop well before that.
 constexpr int32_t kMaxSide = 1 << 16;
 
+// The cells of x y z positive sides, or -1 when they cannot be counted in 64 bits: a cache file's
+// sides can be anything, and a product that wrapped would let a few stored bytes pass for a huge
+// volume.
+int64_t CellsOf(int32_t x, int32_t y, int32_t z)
+{
+    int64_t cells = 0;
+    if (__builtin_mul_overflow(static_cast<int64_t>(x), static_cast<int64_t>(y), &cells) ||
+        __builtin_mul_overflow(cells, static_cast<int64_t>(z), &cells))
+        return -1;
+    return cells;
+}
+
 std::unique_ptr<float[]> NewFloats(int64_t count)
 {
     return std::unique_ptr<float[]>(new (std::nothrow) float[static_cast<size_t>(count)]);
@@ -313,7 +325,9 @@ bool LPerlinNoiseUChar::Assign(int32_t x, int32_t y, int32_t z, const uint8_t* b
     Clear();
     if (x < 1 || y < 1 || z < 1)
         return false;
-    const int64_t count = static_cast<int64_t>(x) * y * z;
+    const int64_t count = CellsOf(x, y, z);
+    if (count < 0)
+        return false;
     bytes_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(count)]);
     if (!bytes_)
         return false;
@@ -360,7 +374,7 @@ void LPerlinNoiseUChar::Read(LArchiveBase& archive)
     const int32_t y = archive.ReadCount();
     const int32_t z = archive.ReadCount();
     const int32_t stored = archive.ReadCount();
-    if (archive.HasError() || x < 1 || y < 1 || z < 1 || static_cast<int64_t>(x) * y * z != stored)
+    if (archive.HasError() || x < 1 || y < 1 || z < 1 || CellsOf(x, y, z) != stored)
         return;
     // Checked against what the stream holds before anything is allocated.
     if (!archive.HasBytes(stored) || !Assign(x, y, z, nullptr))

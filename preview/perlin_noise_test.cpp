@@ -256,6 +256,10 @@ std::vector<HandMadeNoiseFile> HandMadeNoiseFiles()
         {"a size of 0", {0, 0, 0, 1, 1, 0}, false},
         {"negative size", {0, 0, 255, 0xFF, 0xFF, 0xFF, 0xFE, 1, 1, 2, 7, 9}, false},
         {"fewer bytes than counted", {0, 0, 2, 1, 1, 2, 7}, false},
+        // 2^21 x 2^21 x 2^22 cells are 2^64: counted in 64 bits they would be none.
+        {"sides whose cells are past 64 bits",
+         {0, 0, 255, 0, 0x20, 0, 0, 255, 0, 0x20, 0, 0, 255, 0, 0x40, 0, 0, 0},
+         false},
         {"a huge count without the bytes", {0, 0, 255, 0x40, 0, 0, 0, 254, 0x40, 0, 1, 255, 0x7F, 0xFF, 0xFF, 0xFF, 1}, false},
     };
 }
