@@ -154,7 +154,11 @@ std::vector<uint8_t> AtlasCodes(const char* text)
     const XWString wide = Str8To16(text, 0);
     const char16_t* unicode = AnsiToUnicodeTable();
     for (int32_t i = 0; i < wide.Length(); ++i) {
-        const char16_t unit = wide.CStr()[i];
+        char16_t unit = wide.CStr()[i];
+        // A return on its own is a break of its own: as a "\n" it cannot meet a line feed that a
+        // left-out character kept apart from it, which would make the two one break.
+        if (unit == u'\r' && (i + 1 >= wide.Length() || wide.CStr()[i + 1] != u'\n'))
+            unit = u'\n';
         const char16_t* found = std::find(unicode, unicode + 256, unit);
         if (found != unicode + 256 && unit != 0)
             codes.push_back(static_cast<uint8_t>(found - unicode));

@@ -39,7 +39,8 @@ std::unique_ptr<FontFace> OpenAtlasFont();
 bool BuildFontAtlas(const FontFace& font, FontAtlas& atlas);
 
 // The Windows-1252 codes of a UTF-8 text, one a character; characters outside that code are left
-// out. Line breaks stay as "\r" and "\n".
+// out. Line breaks stay as "\r\n" and "\n", a "\r" on its own becoming a "\n", so that the codes
+// break where the text does (CountTextLines).
 std::vector<uint8_t> AtlasCodes(const char* text);
 
 // A text block's measure in pixels.
