@@ -7,7 +7,6 @@
 #include "foundation/strings/write_ahead.h"
 
 #include <bit>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -110,25 +109,20 @@ class RenderBatchBuilder
 
   private:
     RenderBatch& Current() { return batches_[used_]; }
-    static bool AllFinite(const RenderVertex& v)
-    {
-        return std::isfinite(v.x) & std::isfinite(v.y) & std::isfinite(v.z) & std::isfinite(v.r) &
-               std::isfinite(v.g) & std::isfinite(v.b) & std::isfinite(v.s) & std::isfinite(v.t) &
-               std::isfinite(v.p);
-    }
+    static bool AllFinite(const RenderVertex& v) { return AllFinite(std::span<const RenderVertex>(&v, 1)); }
     // A float is finite unless its exponent bits are all set: tested on the bits, so that a
     // whole primitive takes a few integer instructions per number and no branch.
     static bool AllFinite(std::span<const RenderVertex> vertices)
     {
         constexpr uint32_t kExponentBits = 0x7f800000;
-        auto over = [](float value) {
+        auto over = [](float value) -> uint32_t {
             return (std::bit_cast<uint32_t>(value) & kExponentBits) == kExponentBits;
         };
-        bool any = false;
+        uint32_t any = 0;
         for (const RenderVertex& v : vertices)
             any |= over(v.x) | over(v.y) | over(v.z) | over(v.r) | over(v.g) | over(v.b) | over(v.s) |
                    over(v.t) | over(v.p);
-        return !any;
+        return any == 0;
     }
     void GiveOneByOne(std::span<const RenderVertex> vertices);
     // A primitive's last vertex given: dropped whole if any of its numbers is not finite.
