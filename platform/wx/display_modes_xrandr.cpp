@@ -21,7 +21,7 @@ class ScreenResources
 {
   public:
     explicit ScreenResources(Display* display)
-        : display_(display), resources_(XRRGetScreenResources(display, DefaultRootWindow(display)))
+        : resources_(XRRGetScreenResources(display, DefaultRootWindow(display)))
     {
     }
     ~ScreenResources()
@@ -32,7 +32,6 @@ class ScreenResources
     XRRScreenResources* get() const { return resources_; }
 
   private:
-    Display* display_;
     XRRScreenResources* resources_;
 };
 
