@@ -220,7 +220,7 @@ std::vector<std::string> Describe(const std::vector<UiMenuItem>& items)
 TEST_F(PreviewInputTest, TheContextMenuOfAPreviewWithoutShows)
 {
     const std::array menus{MenuResource{kPreviewContextMenuId, &PreviewContextMenuResource()}};
-    const ResourceTables tables{menus, {}, {}, {}};
+    const ResourceTables tables{menus, {}, {}, {}, {}};
     ScopedResources resources(tables);
     ui_.menuAnswers.push_back(0);
     EXPECT_TRUE(preview_.ShowContextMenu());
