@@ -130,9 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             p.SetMute(!p.IsMuted());
             break;
         case 6: {
-            h.Tick(in.Byte() % 64);
-            // A tick ends with the hold decided: only a show still arriving holds.
-            Check(!p.IsHolding() || !p.IsShowOpen() || p.Stream().IsIncomplete());
+            const int32_t ticks = in.Byte() % 64;
+            h.Tick(ticks);
+            // A tick ends with the hold decided: only a show still arriving holds. No tick decides
+            // nothing: data that completed since the last step is seen at the next one.
+            if (ticks > 0)
+                Check(!p.IsHolding() || !p.IsShowOpen() || p.Stream().IsIncomplete());
             break;
         }
         case 7:
