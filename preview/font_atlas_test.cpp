@@ -107,6 +107,7 @@ TEST(FontAtlas, FuzzCorpus)
         {"windows_1252", "\xE2\x82\xAC \xC3\xA9 \xE2\x80\x9C\xE2\x80\x9D \xC2\xA0"},
         {"outside_the_code", "\xE4\xB8\xAD\n\xF0\x9F\x98\x80"},
         {"stray_bytes", "\x80\xC3\n\xE2\x82\r\xFF\xFE"},
+        {"left_out_between_return_and_line_feed", "a\r\r\xE4\xB8\xAD\n\xF0\x9F\x98\x80\r\n"},
     };
     for (const auto& seed : seeds)
         std::ofstream(folder + seed.name, std::ios::binary) << seed.text;
