@@ -10,8 +10,10 @@
 namespace {
 
 // The array points into itself: a copy or a move would point into the other one.
-static_assert(!std::is_copy_constructible_v<LSmallArray<int, 2>> && !std::is_move_constructible_v<LSmallArray<int, 2>>);
-static_assert(!std::is_copy_assignable_v<LSmallArray<int, 2>> && !std::is_move_assignable_v<LSmallArray<int, 2>>);
+static_assert(!std::is_copy_constructible_v<LSmallArray<int, 2>> &&
+              !std::is_move_constructible_v<LSmallArray<int, 2>>);
+static_assert(!std::is_copy_assignable_v<LSmallArray<int, 2>> &&
+              !std::is_move_assignable_v<LSmallArray<int, 2>>);
 
 struct Item
 {

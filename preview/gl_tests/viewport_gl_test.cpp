@@ -77,7 +77,8 @@ TEST_F(ViewportGlTest, ScreenPlaneEdgesLandOnTheEdgePixels)
         glVertex2f(Centre(ax, px, right), Centre(ay, px, 0));
         glEnd();
         glFinish();
-        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{right, top}, std::pair{0, top}, std::pair{right, 0}})
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, std::pair{right, top}, std::pair{0, top}, std::pair{right, 0}})
             EXPECT_EQ(PixelAt(x, y)[0], 255) << x << ", " << y;
         if (size.width > 2) {
             EXPECT_EQ(PixelAt(1, 0)[0], 0) << "the neighbour stays dark";
