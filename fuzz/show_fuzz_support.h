@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace show_fuzz {
@@ -31,7 +32,9 @@ inline void ReadEverything(LLaserPreviewStream& stream)
             continue;
         const int64_t first = index.First().time;
         const int64_t last = index.Last().time;
-        for (int64_t t : {first - 1, first, first / 2 + last / 2, last})
+        // Stored times can be anything, the least one included.
+        const int64_t before = first > std::numeric_limits<int64_t>::min() ? first - 1 : first;
+        for (int64_t t : {before, first, first / 2 + last / 2, last})
             stream.ReadFrame(c, t, *frame);
         if (frame->count < 0 || frame->count > LFrame::kCapacity)
             std::abort();
