@@ -1,6 +1,5 @@
 #include "messaging/internal/receiver_places.h"
 
-#include <bit>
 #include <new>
 
 namespace {
@@ -58,21 +57,13 @@ void LMsgReceiverPlaces::Remove(LMsgReceiverInterface* receiver) noexcept
 {
     if (count_ == 0)
         return;
-    const size_t mask = slots_.size() - 1;
-    size_t hole = SlotOf(receiver);
+    const size_t hole = SlotOf(receiver);
     if (slots_[hole].receiver == nullptr)
         return;
     --count_;
-    for (size_t i = (hole + 1) & mask; slots_[i].receiver != nullptr; i = (i + 1) & mask) {
-        const size_t home = Home(slots_[i].receiver);
-        // The entry may move to the hole unless its home lies cyclically in (hole, i].
-        const bool homeBetween = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
-        if (!homeBetween) {
-            slots_[hole] = slots_[i];
-            hole = i;
-        }
-    }
-    slots_[hole] = Slot();
+    RemoveShiftingBack(
+        slots_, hole, [](const Slot& slot) { return slot.receiver != nullptr; },
+        [this](const Slot& slot) { return Home(slot.receiver); });
 }
 
 void LMsgReceiverPlaces::Clear() noexcept

@@ -1,10 +1,10 @@
 #include "messaging/value_tx_list.h"
 
+#include "messaging/internal/address_table.h"
 #include "messaging/msg.h"
 #include "messaging/msg_receiver.h"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 #include <new>
 #include <utility>
@@ -16,12 +16,9 @@ constexpr size_t kFirstSlots = 32;
 constexpr size_t kMostEntries = std::numeric_limits<uint32_t>::max() - 1;
 } // namespace
 
-// Fibonacci hashing: receivers are objects, whose low address bits say little.
 inline size_t LValueTxList::Home(const LMsgReceiverInterface* receiver) const noexcept
 {
-    constexpr uint64_t kHashFactor = 0x9E3779B97F4A7C15u;
-    const uint64_t hash = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(receiver)) * kHashFactor;
-    return static_cast<size_t>(hash >> homeShift_);
+    return AddressHome(receiver, homeShift_);
 }
 
 inline size_t LValueTxList::SlotOf(const LMsgReceiverInterface* receiver) const noexcept
@@ -125,7 +122,7 @@ bool LValueTxList::Grow()
     } catch (const std::bad_alloc&) {
         return false;
     }
-    homeShift_ = 64 - std::countr_zero(size);
+    homeShift_ = AddressHomeShift(size);
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i])
             slots_[SlotOf(entries_[i])] = static_cast<Slot>(i + 1);
@@ -133,22 +130,13 @@ bool LValueTxList::Grow()
     return true;
 }
 
-// The slots behind the removed one that could not stand in their home slot move back, so that
-// every search still finds its member before the first empty slot. (A slot whose entry was let
-// go by DisconnectAll matches no search: where it stands matters to nobody.)
+// A slot whose entry was let go by DisconnectAll matches no search: where it stands matters to
+// nobody.
 void LValueTxList::RemoveSlot(size_t hole) noexcept
 {
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = (hole + 1) & mask; slots_[i] != 0; i = (i + 1) & mask) {
-        const size_t home = Home(entries_[slots_[i] - 1]);
-        // The entry may move to the hole unless its home lies cyclically in (hole, i].
-        const bool homeBetween = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
-        if (!homeBetween) {
-            slots_[hole] = slots_[i];
-            hole = i;
-        }
-    }
-    slots_[hole] = 0;
+    RemoveShiftingBack(
+        slots_, hole, [](Slot slot) { return slot != 0; },
+        [this](Slot slot) { return Home(entries_[slot - 1]); });
 }
 
 // The slots are forgotten all at once at the end, not one look-up a member.

@@ -4,7 +4,8 @@
 // that a list whose receivers come and go on every change (a value transaction's) allocates
 // nothing once the table has grown to the list's size.
 
-#include <bit>
+#include "messaging/internal/address_table.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -53,12 +54,9 @@ class LMsgReceiverPlaces
 
 // In line: a value transaction looks up every value it changes.
 
-// Fibonacci hashing: receivers are objects, whose low address bits say little.
 inline size_t LMsgReceiverPlaces::Home(const LMsgReceiverInterface* receiver) const noexcept
 {
-    constexpr uint64_t kHashFactor = 0x9E3779B97F4A7C15u;
-    const uint64_t hash = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(receiver)) * kHashFactor;
-    return static_cast<size_t>(hash >> (64 - std::countr_zero(slots_.size())));
+    return AddressHome(receiver, AddressHomeShift(slots_.size()));
 }
 
 // The receiver's slot, or the empty slot where it would go.
