@@ -78,6 +78,9 @@ class LBeamvistaPars
     // True when the selected fields of both records are equal: integers exactly, reals nearly
     // (DoublesNearlyEqual), texts byte for byte.
     bool IsEqual(const LBeamvistaPars& other, uint32_t mask) const;
+    // True when every field of both records is the same: reals bit for bit, texts byte for
+    // byte. What is made from the parameters is still good while this holds.
+    bool IsIdentical(const LBeamvistaPars& other) const;
     // The selected fields of other copied into this record.
     void Assign(const LBeamvistaPars& other, uint32_t mask);
     // Each selected field that still equals the field of oldPars takes the field of newPars.

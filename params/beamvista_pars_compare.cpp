@@ -5,6 +5,8 @@
 #include "params/beamvista_param_table.h"
 #include "messaging/doubles_nearly_equal.h"
 
+#include <bit>
+
 namespace {
 
 bool FieldsEqual(uint8_t a, uint8_t b)
@@ -25,6 +27,23 @@ bool FieldsEqual(const XAString& a, const XAString& b)
     return a == b;
 }
 
+bool SameBits(uint8_t a, uint8_t b)
+{
+    return a == b;
+}
+bool SameBits(int32_t a, int32_t b)
+{
+    return a == b;
+}
+bool SameBits(float a, float b)
+{
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool SameBits(const XAString& a, const XAString& b)
+{
+    return a == b;
+}
+
 } // namespace
 
 bool LBeamvistaPars::IsEqual(const LBeamvistaPars& other, uint32_t mask) const
@@ -37,6 +56,16 @@ bool LBeamvistaPars::IsEqual(const LBeamvistaPars& other, uint32_t mask) const
         if (!WithBeamvistaMember(def, [&](auto member) { return FieldsEqual(this->*member, other.*member); }))
             return false;
     }
+    return true;
+}
+
+bool LBeamvistaPars::IsIdentical(const LBeamvistaPars& other) const
+{
+#define ZYL_BEAMVISTA_ROW(field, ...)                                                                              \
+    if (!SameBits(field, other.field))                                                                           \
+        return false;
+#include "params/beamvista_param_list.inc"
+#undef ZYL_BEAMVISTA_ROW
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <type_traits>
+
 #include "params/beamvista_param_table.h"
 
 namespace {
@@ -123,6 +126,32 @@ TEST(LBeamvistaPars, AssignCopiesOnlyTheSelectedBlocks)
 
     pars.Assign(pars, kBeamvistaAllGroups);
     EXPECT_EQ(pars.p0x91205, 7);
+}
+
+// Every field takes part, reals to the last bit: a change too small for IsEqual still counts.
+TEST(LBeamvistaPars, IsIdenticalComparesEveryFieldExactly)
+{
+    const LBeamvistaPars pars;
+    EXPECT_TRUE(pars.IsIdentical(LBeamvistaPars(pars)));
+    for (const BeamvistaParamDef& def : BeamvistaParamTable()) {
+        LBeamvistaPars changed = pars;
+        WithBeamvistaMember(def, [&](auto member) {
+            auto& value = changed.*member;
+            using Value = std::remove_reference_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, float>)
+                value = std::nextafter(value, 1e30f);
+            else if constexpr (std::is_same_v<Value, XAString>)
+                value = "picture.png";
+            else
+                value = Value(value + 1);
+        });
+        EXPECT_FALSE(pars.IsIdentical(changed)) << def.name;
+        EXPECT_FALSE(changed.IsIdentical(pars)) << def.name;
+    }
+    LBeamvistaPars nearly = pars;
+    nearly.o_line_width = std::nextafter(pars.o_line_width, 3.0f);
+    EXPECT_TRUE(pars.IsEqual(nearly, kBeamvistaAllGroups));
+    EXPECT_FALSE(pars.IsIdentical(nearly));
 }
 
 TEST(BeamvistaDefaultPars, StartsAtTheDefaults)

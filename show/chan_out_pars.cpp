@@ -156,3 +156,18 @@ const LChanOutParsPair& LChanOutParsTable::Entry(int32_t channel, int32_t subCha
 {
     return InTable(channel, subChannel) ? entries[channel * kSubChannels + subChannel] : entries[0];
 }
+
+bool LChanOutParsTable::SameAs(const LChanOutParsTable& other) const
+{
+    for (int32_t i = 0; i < kChannels * kSubChannels; ++i) {
+        const LChanOutParsPair& a = entries[i];
+        const LChanOutParsPair& b = other.entries[i];
+        for (int32_t r = 0; r < 2; ++r) {
+            if (a.records[r].enabled != b.records[r].enabled || !a.records[r].SameSettings(b.records[r]))
+                return false;
+        }
+        if (a.xMin != b.xMin || a.xMax != b.xMax || a.yMin != b.yMin || a.yMax != b.yMax)
+            return false;
+    }
+    return true;
+}

@@ -69,6 +69,8 @@ struct LChanOutParsTable
     bool SetEntry(int32_t channel, int32_t subChannel, const LChanOutParsPair& pair);
     // The pair for a point's channel bytes; entry 0 for any outside the table.
     const LChanOutParsPair& Entry(int32_t channel, int32_t subChannel) const;
+    // Every record's enabled flag and settings and every rectangle the same (floats by value).
+    bool SameAs(const LChanOutParsTable& other) const;
 
     LChanOutParsPair entries[kChannels * kSubChannels];
 };

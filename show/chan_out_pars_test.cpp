@@ -154,3 +154,24 @@ TEST(ChanOutParsTable, SetEntry)
     EXPECT_EQ(&table.Entry(4, 0), &table.entries[0]);
     EXPECT_EQ(&table.Entry(3, 15), &table.entries[63]);
 }
+
+// The enabled flag, every setting and every rectangle side of any entry tell two tables apart.
+TEST(ChanOutParsTable, SameAsSeesEveryChange)
+{
+    const LChanOutParsTable table;
+    EXPECT_TRUE(table.SameAs(LChanOutParsTable()));
+    using Change = void (*)(LChanOutParsPair&);
+    const Change changes[] = {
+        [](LChanOutParsPair& p) { p.records[1].enabled = !p.records[1].enabled; },
+        [](LChanOutParsPair& p) { p.records[0].fogIntensity += 0.5f; },
+        [](LChanOutParsPair& p) { p.records[1].beamTabKind = 2; },
+        [](LChanOutParsPair& p) { p.xMin = -2.0f; },
+        [](LChanOutParsPair& p) { p.yMax = 2.0f; },
+    };
+    for (const Change change : changes) {
+        LChanOutParsTable other = table;
+        change(other.entries[63]);
+        EXPECT_FALSE(table.SameAs(other));
+        EXPECT_FALSE(other.SameAs(table));
+    }
+}

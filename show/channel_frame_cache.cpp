@@ -24,10 +24,18 @@ const LFrame* LChannelFrameCache::Frame(LLaserPreviewStream& stream, int32_t cha
     if (!stream.ReadFrameRecord(position, *c.frame))
         return nullptr;
     ++framesRead_;
+    c.serial = static_cast<uint64_t>(framesRead_);
     c.valid = true;
     c.position = position;
     c.openSerial = stream.OpenSerial();
     return c.frame.get();
+}
+
+uint64_t LChannelFrameCache::FrameSerial(int32_t channel) const
+{
+    if (channel < 0 || channel >= ShowFile::kStreamChannels || !channels_[channel].valid)
+        return 0;
+    return channels_[channel].serial;
 }
 
 std::span<const LFrameOutPoint>

@@ -33,6 +33,11 @@ class LChannelFrameCache
     // it; null where ReadFrame fails. Read again only when the record under the time changed.
     const LFrame* Frame(LLaserPreviewStream& stream, int32_t channel, int64_t time);
 
+    // Changes whenever the channel's frame is read anew, and never comes back while this cache
+    // lives; 0 while the channel holds no frame. What was made from a frame is still good for
+    // the frame as long as this stays.
+    uint64_t FrameSerial(int32_t channel) const;
+
     // The output points of the channel's frame of the last Frame call, rendered with the
     // settings (LFrame::Render, capacity kRenderCapacity); empty when it has no frame. Rendered
     // again only when the frame or the settings changed. stats, when given, receives the
@@ -65,6 +70,7 @@ class LChannelFrameCache
     struct Channel
     {
         bool valid = false; // frame holds the record below
+        uint64_t serial = 0; // of this reading of the frame
         uint64_t openSerial = 0;
         int32_t position = 0;
         std::unique_ptr<LFrame> frame;

@@ -60,8 +60,23 @@ TEST(ChannelFrameCache, GivesWhatReadFrameGivesAndReadsEachRecordOnce)
         {0, kHour + 2500000, -1, 3},     {0, kHour + 3 * kSecond, 22, 4}, {0, kHour + 1 * kSecond, 11, 5},
         {1, kHour + 1080000, 33, 5},     {1, kHour + 5 * kSecond, -1, 6}, {32, kHour + 1 * kSecond, -2, 6},
         {-1, kHour + 1 * kSecond, -2, 6}};
+    uint64_t serials[2] = {};
+    int64_t readBefore = 0;
     for (const Case& c : cases) {
         const LFrame* frame = cache.Frame(stream, c.channel, c.time);
+        // A frame read anew has a serial never seen before; a kept one keeps its serial.
+        if (c.channel == 0 || c.channel == 1) {
+            const uint64_t serial = cache.FrameSerial(c.channel);
+            if (!frame) {
+                EXPECT_EQ(serial, 0u) << c.time;
+            } else if (cache.FramesRead() != readBefore) {
+                EXPECT_TRUE(serial > serials[0] && serial > serials[1]) << c.time;
+            } else {
+                EXPECT_EQ(serial, serials[c.channel]) << c.time;
+            }
+            serials[c.channel] = std::max(serials[c.channel], serial);
+        }
+        readBefore = cache.FramesRead();
         LFrame direct;
         const bool found = stream.ReadFrame(c.channel, c.time, direct);
         ASSERT_EQ(frame != nullptr, found) << c.channel << " " << c.time;
