@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -77,16 +78,20 @@ class LaserScene
         time_ += kTickUs;
         if (time_ > stream_.LastTime())
             time_ = start_;
-        DrawShowChannels(stream_, time_, frames_, renderer_, out_);
-        SubmitRenderBatches(out_.Batches(), BindNone);
+        drawing_.Draw(stream_, time_, frames_, renderer_);
+        for (int32_t channel = 0; channel < drawing_.ChannelCount(); ++channel)
+            SubmitRenderBatches(drawing_.Batches(channel), BindNone);
         target_.Finish();
-        out_.Clear();
     }
     // The vertices of one frame, kept for the reference.
     void Capture()
     {
-        DrawShowChannels(stream_, time_, frames_, renderer_, out_);
-        captured_ = out_.TakeBatches();
+        drawing_.Draw(stream_, time_, frames_, renderer_);
+        captured_.clear();
+        for (int32_t channel = 0; channel < drawing_.ChannelCount(); ++channel) {
+            const std::span<const RenderBatch> batches = drawing_.Batches(channel);
+            captured_.insert(captured_.end(), batches.begin(), batches.end());
+        }
     }
     void DrawCapturedPlain() const
     {
@@ -118,7 +123,7 @@ class LaserScene
     LChannelFrameCache frames_;
     LBeamvistaPars pars_;
     LaserFrameRenderer renderer_;
-    RenderBatchBuilder out_;
+    ShowChannelDrawing drawing_;
     std::vector<RenderBatch> captured_;
     int64_t start_ = 0;
     int64_t time_ = 0;

@@ -64,16 +64,20 @@ void BM_PreviewVertices(benchmark::State& state)
     LaserFrameRenderer renderer;
     renderer.SetScene(pars, tick_show::kPreviewView, FogDrift{});
     LChannelFrameCache cache;
-    RenderBatchBuilder out;
+    ShowChannelDrawing drawing;
     const int64_t time = stream.FirstTime() + tick_show::kDurationUs / 2;
     int64_t vertices = 0;
     // Once before the clock: the frames read, their points rendered, the batches' storage grown.
+    // Every tick draws the same frames, each channel anew: dropping the kept drawings keeps
+    // their storage.
     const auto tick = [&] {
-        DrawShowChannels(stream, time, cache, renderer, out);
+        drawing.Drop();
+        drawing.Draw(stream, time, cache, renderer);
         int64_t made = 0;
-        for (const RenderBatch& batch : out.Batches())
-            made += static_cast<int64_t>(batch.vertices.size());
-        out.Clear();
+        for (int32_t channel = 0; channel < drawing.ChannelCount(); ++channel) {
+            for (const RenderBatch& batch : drawing.Batches(channel))
+                made += static_cast<int64_t>(batch.vertices.size());
+        }
         return made;
     };
     vertices = tick();

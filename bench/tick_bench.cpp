@@ -4,7 +4,8 @@
 // after the first seconds.
 // Frames change at 25 and at 100 frames a second; typical and full frames, raw and coded; with
 // the preview's vertex generation (every pass of every channel into vertex batches, as the
-// player's paint does before it hands them to OpenGL) or without. One iteration is 100 ticks, one second of
+// player's paint does before it hands them to OpenGL, each channel's batches kept while its frame
+// stays) or without. One iteration is 100 ticks, one second of
 // play: the CPU time it takes is the fraction of one core that playing costs, printed beside its budget (full
 // frames: half a core at 25 new frames a second, one core at 100).
 #include "bench/throughput_ratio.h"
@@ -33,7 +34,7 @@ struct PreviewScene
 
     LBeamvistaPars pars;
     LaserFrameRenderer renderer;
-    RenderBatchBuilder out;
+    ShowChannelDrawing drawing;
 };
 
 // args: new frames per second (25 or 100), full frames, coded frames, vertices made.
@@ -61,10 +62,11 @@ void BM_PlayerTick(benchmark::State& state)
     // As the player's paint asks: every channel's frame, then the points of each.
     const auto tick = [&](int64_t time) {
         if (vertices) {
-            DrawShowChannels(stream, time, cache, scene.renderer, scene.out);
-            for (const RenderBatch& batch : scene.out.Batches())
-                made += static_cast<int64_t>(batch.vertices.size());
-            scene.out.Clear();
+            scene.drawing.Draw(stream, time, cache, scene.renderer);
+            for (int32_t channel = 0; channel < scene.drawing.ChannelCount(); ++channel) {
+                for (const RenderBatch& batch : scene.drawing.Batches(channel))
+                    made += static_cast<int64_t>(batch.vertices.size());
+            }
             return;
         }
         bool shown[kChannels];
@@ -80,6 +82,7 @@ void BM_PlayerTick(benchmark::State& state)
     for (int64_t time = first; time < first + kDurationUs; time += kFrameUs)
         tick(time);
     const int64_t framesBefore = cache.FramesRead();
+    const int64_t drawnBefore = scene.drawing.ChannelsDrawn();
     points = 0;
     made = 0;
     int64_t tickCount = 0;
@@ -93,8 +96,11 @@ void BM_PlayerTick(benchmark::State& state)
     state.counters["new_frames_per_s"] =
         seconds > 0 ? double(cache.FramesRead() - framesBefore) / seconds : 0;
     state.counters["core_fraction"] = seconds / iterations;
-    if (vertices)
+    if (vertices) {
         state.counters["vertices_per_tick"] = double(made) / (iterations * kTicksPerSecond);
+        state.counters["channels_drawn_per_tick"] =
+            double(scene.drawing.ChannelsDrawn() - drawnBefore) / (iterations * kTicksPerSecond);
+    }
     else
         state.counters["points_per_tick"] = double(points) / (iterations * kTicksPerSecond);
     if (full) {
@@ -107,7 +113,7 @@ void BM_PlayerTick(benchmark::State& state)
 }
 
 // Every read, decode and simulation case; vertices of coded shows, full frames once only (one
-// second of play costs minutes of vertex generation).
+// second of play costs seconds of vertex generation).
 void TickArguments(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"fps", "full", "coded", "vertices"});
@@ -171,6 +177,7 @@ BENCHMARK(BM_TickFullFrameRenders)->ArgName("together")->Arg(0)->Arg(1)->Unit(be
 BENCHMARK(BM_PlayerTick)
     ->Name("BM_PlayerTickFullFrameVertices")
     ->ArgNames({"fps", "full", "coded", "vertices"})
+    ->Args({25, 1, 1, 1})
     ->Args({100, 1, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -38,7 +38,7 @@ void LaserFrameRenderer::DrawBeams(std::span<const LFrameOutPoint> points, const
                    geo.beamIntensity > kVisibleIntensity;
         },
         [&](std::span<const LFrameOutPoint> run, const LChanOutPars&, const ChannelGeometry& geo, int32_t) {
-            scanners_.Register(geo.scannerX, geo.scannerY);
+            RegisterScanner(geo.scannerX, geo.scannerY);
             FindDwellingBeams(run, p.p0x91250, geo.beamRepeat, [&](const DwellingBeam& beam) {
                 const LFrameOutPoint& at = run[size_t(beam.pointIndex)];
                 const SegmentEnd from{geo.scannerX, geo.scannerY, 0.0f,

@@ -50,12 +50,12 @@ void LaserFrameRenderer::BeamTabRun(std::span<const LFrameImageEntry> run, const
                                     const ChannelGeometry& geo, int32_t segmentLimit, const TabLook& look,
                                     RenderBatchBuilder& out)
 {
-    const int32_t scanner = scanners_.Register(geo.scannerX, geo.scannerY);
+    const int32_t scanner = RegisterScanner(geo.scannerX, geo.scannerY);
     const LPreviewGeom* shapes = record.beamTabKind == 0 ? nullptr : &ShapeTable(record.beamTabKind);
     for (const LFrameImageEntry& entry : run) {
         const RenderColour colour = LaserColour(entry.red, entry.green, entry.blue, geo.tabIntensity);
         auto draw = [&](float x0, float y0, float x1, float y1) {
-            scanners_.Track(scanner, colour.r, colour.g, colour.b);
+            TrackScanner(scanner, colour.r, colour.g, colour.b);
             const SegmentEnd a{x0, y0, 0.0f, colour};
             const SegmentEnd b{x1, y1, 0.0f, colour};
             if (look.enhanced)

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-void FogCoordinates::Prepare(const LBeamvistaPars& pars, const FogDrift& drift)
+void FogCoordinates::Prepare(const LBeamvistaPars& pars)
 {
     if (pars.o_fog_rot != rotationSeen_) {
         rotationSeen_ = pars.o_fog_rot;
@@ -13,7 +13,6 @@ void FogCoordinates::Prepare(const LBeamvistaPars& pars, const FogDrift& drift)
         cosRotation_ = float(std::cos(radians));
         sinRotation_ = float(std::sin(radians));
     }
-    drift_ = drift;
     grain_ = pars.p0x91211;
     depthScale_ = pars.p0x91214;
     stretchS_ = pars.p0x91212;

@@ -1,6 +1,7 @@
 #pragma once
 // The fog texture coordinates of a fog or beam vertex: the haze is a texture turned by the fog
-// rotation, stretched along depth, and moved by the frame clock's drift offsets.
+// rotation and stretched along depth. The frame clock's drift offsets move it further; they are
+// added as the batches are drawn (FogTextureOffset), not to the vertices.
 
 class LBeamvistaPars;
 
@@ -17,17 +18,17 @@ struct FogTexCoord
 class FogCoordinates
 {
   public:
-    // Takes the parameters and the drift of the frame about to be drawn.
-    void Prepare(const LBeamvistaPars& pars, const FogDrift& drift);
+    // Takes the parameters of the frame about to be drawn.
+    void Prepare(const LBeamvistaPars& pars);
     // Inline: every fog and fogged beam vertex asks.
     FogTexCoord At(float x, float y, float z) const
     {
         const float c = cosRotation_;
         const float s = sinRotation_;
         const float depth = z * depthScale_;
-        return {depth * depthDirection_[0] * grain_ + drift_.x,
-                grain_ * ((y * c + x * s) * stretchT_ + depth * depthDirection_[1]) + drift_.y,
-                grain_ * ((x * c - y * s) * stretchS_ + depth * depthDirection_[2]) + drift_.z};
+        return {depth * depthDirection_[0] * grain_,
+                grain_ * ((y * c + x * s) * stretchT_ + depth * depthDirection_[1]),
+                grain_ * ((x * c - y * s) * stretchS_ + depth * depthDirection_[2])};
     }
 
   private:
@@ -36,7 +37,6 @@ class FogCoordinates
     float rotationSeen_ = 0.0f;
     float cosRotation_ = 1.0f;
     float sinRotation_ = 0.0f;
-    FogDrift drift_;
     float grain_ = 1.0f;      // "0x91211"
     float depthScale_ = 1.0f; // "0x91214"
     float stretchS_ = 1.0f;   // "0x91212"

@@ -30,7 +30,7 @@ void LaserFrameRenderer::DrawFogFan(std::span<const LFrameOutPoint> points, cons
             return (record.fogOn || p.o_fog_force == 1) && geo.fogIntensity > kVisibleIntensity;
         },
         [&](std::span<const LFrameOutPoint> run, const LChanOutPars&, const ChannelGeometry& geo, int32_t) {
-            FanRun(run, geo, scanners_.Register(geo.scannerX, geo.scannerY), p.p0x10300 != 0, out);
+            FanRun(run, geo, RegisterScanner(geo.scannerX, geo.scannerY), p.p0x10300 != 0, out);
         });
     out.End();
 }
@@ -41,7 +41,7 @@ void LaserFrameRenderer::FanRun(std::span<const LFrameOutPoint> run, const Chann
     const LBeamvistaPars& p = *pars_;
     const int32_t subdivisions = std::clamp<int32_t>(p.p0x10310, 1, kMaxSubdivisions);
     auto vertexAt = [&](float x, float y, float z, const RenderColour& colour) {
-        scanners_.Track(scanner, colour.r, colour.g, colour.b);
+        TrackScanner(scanner, colour.r, colour.g, colour.b);
         const FogTexCoord tc = fog_.At(x, y, z);
         return RenderVertex{x, y, z, colour.r, colour.g, colour.b, tc.s, tc.t, tc.p};
     };

@@ -6,8 +6,15 @@
 #include <functional>
 #include <span>
 
+#include "preview/fog_coordinates.h"
 #include "preview/render_batch.h"
 
 using BindTextureKind = std::function<void(int32_t kind)>;
 
-void SubmitRenderBatches(std::span<const RenderBatch> batches, const BindTextureKind& bindTexture);
+// What the texture matrix adds to the texture coordinates of a batch of the texture kind: the
+// fog's drift for the fog texture, nothing for any other.
+FogTexCoord TextureOffset(int32_t textureKind, const FogDrift& fogDrift);
+
+// The texture matrix is the identity again afterwards.
+void SubmitRenderBatches(std::span<const RenderBatch> batches, const BindTextureKind& bindTexture,
+                         const FogDrift& fogDrift = {});

@@ -36,6 +36,7 @@
 #include "preview/posted_frames.h"
 #include "preview/render_batch.h"
 #include "preview/settings_file.h"
+#include "preview/show_channel_drawing.h"
 #include "preview/show_playback.h"
 #include "preview/status_reporter.h"
 #include "preview/texture_slot.h"
@@ -510,6 +511,8 @@ class LBeamvista : public LMsgReceiverMS,
     void PrepareRendererScene();
     // Hands what the batches recorded to OpenGL and empties them.
     void SubmitBatches();
+    // Hands batches to OpenGL, the fog texture moved by the frame clock's drift.
+    void SubmitBatches(std::span<const RenderBatch> batches);
     // Sleeps until the last item's hold has passed, if one is pending.
     void WaitForSequenceDeadline();
     // The clock's time cs centiseconds from now, as a deadline.
@@ -518,6 +521,7 @@ class LBeamvista : public LMsgReceiverMS,
     LaserFrameRenderer renderer_;
     RenderBatchBuilder batches_;
     LChannelFrameCache showFrames_;
+    ShowChannelDrawing showDrawing_;
     LFrameSequence frameSequence_;
     LPostedFrames postedFrames_;
     // Expires with the preview, so that work posted for it finds it gone.

@@ -24,8 +24,13 @@ void LBeamvista::PrepareRendererScene()
 
 void LBeamvista::SubmitBatches()
 {
-    SubmitRenderBatches(batches_.Batches(), [this](int32_t kind) { BindTexture(kind); });
+    SubmitBatches(batches_.Batches());
     batches_.Clear();
+}
+
+void LBeamvista::SubmitBatches(std::span<const RenderBatch> batches)
+{
+    SubmitRenderBatches(batches, [this](int32_t kind) { BindTexture(kind); }, renderer_.Drift());
 }
 
 void LBeamvista::ResetChannelDefaults()
@@ -57,13 +62,15 @@ void LBeamvista::DrawShowFrames()
     LLaserPreviewStream* stream = ShowStreamAt(time);
     if (stream == nullptr) {
         showFrames_.Drop();
+        showDrawing_.Drop();
         return;
     }
     PrepareRendererScene();
     DrawShowPictures(*stream);
     renderer_.ResetLongestFrameDuration();
-    DrawShowChannels(*stream, time, showFrames_, renderer_, batches_);
-    SubmitBatches();
+    showDrawing_.Draw(*stream, time, showFrames_, renderer_);
+    for (int32_t channel = 0; channel < showDrawing_.ChannelCount(); ++channel)
+        SubmitBatches(showDrawing_.Batches(channel));
     frameClock_.laserFrameDelta = std::max(frameClock_.laserFrameDelta, renderer_.LongestFrameDuration());
     ComposeStatusText(*stream, time);
 }

@@ -42,7 +42,8 @@ void LaserFrameRenderer::SetScene(const LBeamvistaPars& pars, const SceneView& v
 {
     pars_ = &pars;
     view_ = view;
-    fog_.Prepare(pars, drift);
+    drift_ = drift;
+    fog_.Prepare(pars);
 }
 
 void LaserFrameRenderer::ResetChannelDefaults()
@@ -72,20 +73,39 @@ void LaserFrameRenderer::DrawLaserFrames(const LFrame& frame, const LChanOutPars
         table, out);
 }
 
+float LaserFrameRenderer::DrawLaserFrames(const LFrame& frame, const FramePointSource& points,
+                                          const LChanOutParsTable* table, RenderBatchBuilder& out,
+                                          ScannerLog& scanners)
+{
+    scanners.Clear();
+    scannerLog_ = &scanners;
+    const float duration = DrawFrame(frame, points, table, out);
+    scannerLog_ = nullptr;
+    RedrawnLaserFrames(scanners, duration);
+    return duration;
+}
+
+void LaserFrameRenderer::RedrawnLaserFrames(const ScannerLog& scanners, float frameDuration)
+{
+    scanners.ReplayInto(scanners_);
+    longestFrameDuration_ = std::max(longestFrameDuration_, frameDuration);
+}
+
 void LaserFrameRenderer::DrawLaserFrames(const LFrame& frame, const FramePointSource& points,
                                          const LChanOutParsTable* table, RenderBatchBuilder& out)
 {
+    longestFrameDuration_ = std::max(longestFrameDuration_, DrawFrame(frame, points, table, out));
+}
+
+float LaserFrameRenderer::DrawFrame(const LFrame& frame, const FramePointSource& points,
+                                    const LChanOutParsTable* table, RenderBatchBuilder& out)
+{
     if (frame.ValidCount() == 0)
-        return;
+        return 0.0f;
     const LBeamvistaPars& p = *pars_;
     const LChanOutParsTable& cells = table ? *table : defaultTable_;
-
     LFrameStats stats;
     frame.GetStats(stats);
-    if (stats.timeSeen)
-        longestFrameDuration_ =
-            std::max(longestFrameDuration_, float(double(stats.lastTime - stats.firstTime) * kMicroseconds));
-
     if (p.o_fog_force != 0) {
         LFrameStats renderStats;
         const std::span<const LFrameOutPoint> fogPoints = points(FogPassRenderSettings(p), renderStats);
@@ -104,4 +124,5 @@ void LaserFrameRenderer::DrawLaserFrames(const LFrame& frame, const FramePointSo
         if (count > 0)
             DrawBeamTabs(std::span<const LFrameImageEntry>(entries_.data(), size_t(count)), cells, out);
     }
+    return stats.timeSeen ? float(double(stats.lastTime - stats.firstTime) * kMicroseconds) : 0.0f;
 }

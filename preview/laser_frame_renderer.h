@@ -14,6 +14,7 @@
 #include "preview/fog_coordinates.h"
 #include "preview/preview_geom.h"
 #include "preview/render_batch.h"
+#include "preview/scanner_log.h"
 #include "preview/scanner_position_list.h"
 #include "preview/segment_shapes.h"
 #include "show/chan_out_pars.h"
@@ -40,16 +41,26 @@ class LaserFrameRenderer
 
     LaserFrameRenderer();
 
-    // The scene of the frame about to be drawn; the parameters must outlive the drawing.
+    // The scene of the frame about to be drawn; the parameters must outlive the drawing. The
+    // drift is not in the fog texture coordinates of the vertices: it moves the fog texture as
+    // the batches are submitted, so vertices drawn once stay right while the fog drifts.
     void SetScene(const LBeamvistaPars& pars, const SceneView& view, const FogDrift& drift);
     const SceneView& View() const { return view_; }
     const LBeamvistaPars& Pars() const { return *pars_; }
+    const FogDrift& Drift() const { return drift_; }
 
     // All passes over one frame; a null table draws with the default table. Without a point
     // source the frame is rendered into the renderer's own buffer.
     void DrawLaserFrames(const LFrame& frame, const LChanOutParsTable* table, RenderBatchBuilder& out);
     void DrawLaserFrames(const LFrame& frame, const FramePointSource& points, const LChanOutParsTable* table,
                          RenderBatchBuilder& out);
+    // The same, recording the scanners the frame lit into scanners (emptied first) as well as
+    // into the list of the glow marks; returns the frame's duration in seconds (0 without times).
+    float DrawLaserFrames(const LFrame& frame, const FramePointSource& points, const LChanOutParsTable* table,
+                          RenderBatchBuilder& out, ScannerLog& scanners);
+    // What a frame drawn earlier adds to the glow marks and the longest frame duration, when
+    // its recorded batches are drawn again.
+    void RedrawnLaserFrames(const ScannerLog& scanners, float frameDuration);
 
     // The passes, fed with output points (or image entries).
     void DrawFogFan(std::span<const LFrameOutPoint> points, const LChanOutParsTable& table,
@@ -85,6 +96,23 @@ class LaserFrameRenderer
     void ResetLongestFrameDuration() { longestFrameDuration_ = 0.0f; }
 
   private:
+    // All passes over one frame; returns the frame's duration in seconds (0 without times).
+    float DrawFrame(const LFrame& frame, const FramePointSource& points, const LChanOutParsTable* table,
+                    RenderBatchBuilder& out);
+    // The passes register and track scanners through these: in the glow marks' list, or in
+    // the log of the frame being recorded.
+    int32_t RegisterScanner(float x, float y)
+    {
+        return scannerLog_ ? scannerLog_->Register(x, y) : scanners_.Register(x, y);
+    }
+    void TrackScanner(int32_t index, float r, float g, float b)
+    {
+        if (scannerLog_)
+            scannerLog_->Track(index, r, g, b);
+        else
+            scanners_.Track(index, r, g, b);
+    }
+
     // Each run of items with each enabled record of its cell whose geometry is finite and which
     // `draws` accepts: draw(run, record, geometry, record index).
     template <class Item, class Draws, class Draw>
@@ -107,8 +135,10 @@ class LaserFrameRenderer
 
     const LBeamvistaPars* pars_ = nullptr;
     SceneView view_;
+    FogDrift drift_;
     FogCoordinates fog_;
     ScannerPositionList scanners_;
+    ScannerLog* scannerLog_ = nullptr; // while a frame's scanners are recorded
     LPreviewGeom shapesKind1_{1};
     LPreviewGeom shapesKind2_{2};
     LChanOutPars defaultRecord_;

@@ -2,10 +2,12 @@
 #include "preview/out_point.h"
 
 #include "params/beamvista_pars.h"
+#include "preview/gl_batch_submission.h"
 #include "preview/texture_kind.h"
 #include "show/frame.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <vector>
@@ -322,22 +324,42 @@ TEST_F(FogFanPass, QuadsAndSubdivisionsFollowTheSwitches)
     EXPECT_NEAR(v[11].x, geo.ScreenX(1.0f), 1e-4);
 }
 
-TEST_F(FogFanPass, FogTextureCoordinatesFollowTheDrift)
+// The drift is left to the texture matrix (TextureOffset): the vertices are the same whatever
+// it is, so a channel's vertices stay good while the fog drifts.
+TEST_F(FogFanPass, FogTextureCoordinatesLeaveTheDriftToTheTextureMatrix)
 {
     pars_.o_fog_force = 1;
     pars_.o_fog_rot = 0.0f;
-    renderer_.SetScene(pars_, view_, FogDrift{0.25f, 0.5f, 0.75f});
+    const FogDrift drift{0.25f, 0.5f, 0.75f};
+    renderer_.SetScene(pars_, view_, drift);
     const std::vector<LFrameOutPoint> points = {Point(1.0f, 0.0f, 255, 0, 0)};
     renderer_.DrawFogFan(points, table_, out_);
     const std::vector<RenderVertex> v = Vertices();
     ASSERT_EQ(v.size(), 3u);
-    // The scanner vertex: depth 0 at the origin gives the offsets themselves.
-    EXPECT_FLOAT_EQ(v[0].s, 0.25f);
-    EXPECT_FLOAT_EQ(v[0].t, 0.5f);
-    EXPECT_FLOAT_EQ(v[0].p, 0.75f);
+    // The scanner vertex: depth 0 at the origin.
+    EXPECT_EQ(v[0].s, 0.0f);
+    EXPECT_EQ(v[0].t, 0.0f);
+    EXPECT_EQ(v[0].p, 0.0f);
     // A screen vertex: depth 1 along the depth direction (2, 0, 0), x across.
-    EXPECT_FLOAT_EQ(v[2].s, 2.0f + 0.25f);
-    EXPECT_NEAR(v[2].p, v[2].x + 0.75f, 1e-6);
+    EXPECT_FLOAT_EQ(v[2].s, 2.0f);
+    EXPECT_NEAR(v[2].p, v[2].x, 1e-6);
+
+    EXPECT_EQ(renderer_.Drift().y, 0.5f);
+    const FogTexCoord fogOffset = TextureOffset(kFogTexture, renderer_.Drift());
+    EXPECT_EQ(fogOffset.s, 0.25f);
+    EXPECT_EQ(fogOffset.t, 0.5f);
+    EXPECT_EQ(fogOffset.p, 0.75f);
+    for (int32_t kind : {kNoTexture, kBeamProfileTexture, kGlowTexture, kShowPictureTextureFirst}) {
+        const FogTexCoord none = TextureOffset(kind, drift);
+        EXPECT_EQ(none.s + none.t + none.p, 0.0f) << kind;
+    }
+
+    renderer_.SetScene(pars_, view_, FogDrift{});
+    out_.Clear();
+    renderer_.DrawFogFan(points, table_, out_);
+    const std::vector<RenderVertex> still = Vertices();
+    ASSERT_EQ(still.size(), v.size());
+    EXPECT_EQ(std::memcmp(still.data(), v.data(), v.size() * sizeof(RenderVertex)), 0);
 }
 
 TEST_F(FogFanPass, ARecordWithNonFiniteValuesDrawsNothingAndRegistersNoScanner)

@@ -99,7 +99,7 @@ TEST(SegmentShapes, WholePrimitivesRecordWhatTheSegmentGivenVertexByVertexRecord
     const float inf = std::numeric_limits<float>::infinity();
     LBeamvistaPars pars;
     FogCoordinates fogCoordinates;
-    fogCoordinates.Prepare(pars, FogDrift{0.25f, 0.5f, 0.75f});
+    fogCoordinates.Prepare(pars);
     struct Case
     {
         const char* name;

@@ -39,7 +39,7 @@ void LaserFrameRenderer::DrawTestCircle(RenderBatchBuilder& out)
     };
     if (geo.fogIntensity > kVisibleIntensity) {
         out.Begin(GlPrimitive::Triangles, kFogTexture);
-        FanRun(circle(1.0f), geo, scanners_.Register(geo.scannerX, geo.scannerY), false, out);
+        FanRun(circle(1.0f), geo, RegisterScanner(geo.scannerX, geo.scannerY), false, out);
         out.End();
     }
     const bool enhanced = p.o_enhanced_lines != 0;
@@ -71,6 +71,6 @@ void LaserFrameRenderer::DrawTestPlane(float frameDelta, RenderBatchBuilder& out
                                       : MakeOutPoint(along, planePosition_, 0, 255, 255, 1.0f, 1.0f));
     }
     out.Begin(GlPrimitive::Triangles, kFogTexture);
-    FanRun(PenUpFirst(std::move(line)), geo, scanners_.Register(geo.scannerX, geo.scannerY), false, out);
+    FanRun(PenUpFirst(std::move(line)), geo, RegisterScanner(geo.scannerX, geo.scannerY), false, out);
     out.End();
 }

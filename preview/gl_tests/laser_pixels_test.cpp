@@ -5,6 +5,7 @@
 #include "preview/laser_frame_renderer.h"
 #include "preview/out_point.h"
 #include "preview/show_channel_drawing.h"
+#include "preview/texture_kind.h"
 #include "preview/test_support/offscreen_gl_target.h"
 #include "show/channel_frame_cache.h"
 #include "show/laser_preview_stream.h"
@@ -220,6 +221,58 @@ TEST_F(LaserPixels, GlowMarksLightTheScannersImageOnlyWhenSwitchedOn)
         EXPECT_TRUE(IsBlack(target_->Pixel(column + dx, row + dy))) << dx << ", " << dy;
 }
 
+// The frame clock's drift moves the fog texture as batches are drawn: a fog batch whose
+// coordinates fall on the black half of a two-texel texture shows the white half once the drift
+// moves it by half the texture; another texture kind stays where its coordinates put it. The
+// texture matrix is the identity again afterwards.
+TEST_F(LaserPixels, TheFogDriftMovesOnlyTheFogTexture)
+{
+    Open(640, 360);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const uint8_t blackThenWhite[] = {0, 255};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE8, 2, 1, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, blackThenWhite);
+    for (GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+        glTexParameteri(GL_TEXTURE_2D, filter, GL_NEAREST);
+    const auto bindTwoTexels = [&](int32_t) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glEnable(GL_TEXTURE_2D);
+    };
+    struct Case
+    {
+        int32_t kind;
+        FogDrift drift;
+        bool white;
+    };
+    const Case cases[] = {{kFogTexture, {}, false},
+                          {kFogTexture, {0.5f, 0.0f, 0.0f}, true},
+                          {kBeamProfileTexture, {0.5f, 0.0f, 0.0f}, false}};
+    for (const Case& c : cases) {
+        out_.Begin(GlPrimitive::Quads, c.kind);
+        out_.Colour({1.0f, 1.0f, 1.0f});
+        out_.TexCoord(0.25f, 0.25f, 0.0f);
+        for (const auto& [x, y] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}})
+            out_.Vertex(x, y, 0.0f);
+        out_.End();
+        target_->Clear();
+        SubmitRenderBatches(out_.Batches(), bindTwoTexels, c.drift);
+        target_->Finish();
+        out_.Clear();
+        EXPECT_TRUE(Near(target_->Pixel(320, 180), c.white ? Rgb8{255, 255, 255} : Rgb8{0, 0, 0})) << c.kind;
+        GLfloat matrix[16] = {};
+        glGetFloatv(GL_TEXTURE_MATRIX, matrix);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(matrix[i], i % 5 == 0 ? 1.0f : 0.0f) << i;
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_MODELVIEW);
+    }
+    glDisable(GL_TEXTURE_2D);
+    glDeleteTextures(1, &texture);
+}
+
 // A generated show of one still circle of radius 0.5, read from its file at a time inside it and
 // drawn through the frame cache: a ring of radius 0.5 x min(w, h) / 2 pixels around the centre.
 TEST_F(LaserPixels, AStillCircleShowLandsOnItsRing)
@@ -239,12 +292,17 @@ TEST_F(LaserPixels, AStillCircleShowLandsOnItsRing)
     ASSERT_TRUE(opened);
     const int64_t time = (stream.FirstTime() + stream.LastTime()) / 2;
     LChannelFrameCache frames;
+    ShowChannelDrawing drawing;
 
     for (const auto& [width, height] : {std::pair{640, 360}, {360, 640}}) {
         SCOPED_TRACE(testing::Message() << width << " x " << height);
         Open(width, height);
-        DrawShowChannels(stream, time, frames, renderer_, out_);
-        Draw();
+        // The same frame again: the new view draws it anew.
+        drawing.Draw(stream, time, frames, renderer_);
+        target_->Clear();
+        for (int32_t channel = 0; channel < drawing.ChannelCount(); ++channel)
+            SubmitRenderBatches(drawing.Batches(channel), BindNone);
+        target_->Finish();
         const double radius = 0.5 * Scale();
         // Within a pixel of the ring in every direction; black well inside and outside it.
         auto litNear = [&](double x, double y) {
