@@ -27,21 +27,14 @@ bool FieldsEqual(const XAString& a, const XAString& b)
     return a == b;
 }
 
-bool SameBits(uint8_t a, uint8_t b)
-{
-    return a == b;
-}
-bool SameBits(int32_t a, int32_t b)
+// Floats by their bits, so that -0 and 0 differ and a NaN equals itself; the rest by value.
+template <class T> bool SameBits(const T& a, const T& b)
 {
     return a == b;
 }
 bool SameBits(float a, float b)
 {
     return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
-}
-bool SameBits(const XAString& a, const XAString& b)
-{
-    return a == b;
 }
 
 } // namespace

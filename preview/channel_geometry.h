@@ -16,6 +16,8 @@ struct SceneView
     float halfWidth = 1.0f;
     float halfHeight = 1.0f;
     float pixelSize = 1.0f / 320.0f;
+
+    bool operator==(const SceneView&) const = default;
 };
 
 // A channel value combined with a preview parameter: raised by what the parameter exceeds 1,

@@ -13,6 +13,8 @@ struct FogDrift
 struct FogTexCoord
 {
     float s, t, p;
+
+    bool operator==(const FogTexCoord&) const = default;
 };
 
 class FogCoordinates

@@ -18,11 +18,6 @@ GLenum ModeOf(GlPrimitive primitive)
     return GL_LINES;
 }
 
-bool operator==(const FogTexCoord& a, const FogTexCoord& b)
-{
-    return a.s == b.s && a.t == b.t && a.p == b.p;
-}
-
 void LoadTextureOffset(const FogTexCoord& offset)
 {
     GLint mode = GL_MODELVIEW;
@@ -57,7 +52,7 @@ void SubmitRenderBatches(std::span<const RenderBatch> batches, const BindTexture
             continue;
         bindTexture(batch.textureKind);
         const FogTexCoord offset = TextureOffset(batch.textureKind, fogDrift);
-        if (!(offset == loaded)) {
+        if (offset != loaded) {
             LoadTextureOffset(offset);
             loaded = offset;
         }
@@ -67,7 +62,7 @@ void SubmitRenderBatches(std::span<const RenderBatch> batches, const BindTexture
         glTexCoordPointer(3, GL_FLOAT, kStride, &first.s);
         glDrawArrays(ModeOf(batch.primitive), 0, GLsizei(batch.vertices.size()));
     }
-    if (!(loaded == kNoOffset))
+    if (loaded != kNoOffset)
         LoadTextureOffset(kNoOffset);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);

@@ -61,13 +61,10 @@ void ShowChannelDrawing::Drop()
 
 void ShowChannelDrawing::NoteScene(const LaserFrameRenderer& renderer)
 {
-    const SceneView& view = renderer.View();
-    const bool sameView = view.halfWidth == viewSeen_.halfWidth && view.halfHeight == viewSeen_.halfHeight &&
-                          view.pixelSize == viewSeen_.pixelSize;
-    if (sameView && renderer.Pars().IsIdentical(parsSeen_))
+    if (renderer.View() == viewSeen_ && renderer.Pars().IsIdentical(parsSeen_))
         return;
     parsSeen_ = renderer.Pars();
-    viewSeen_ = view;
+    viewSeen_ = renderer.View();
     ++sceneGeneration_;
 }
 
