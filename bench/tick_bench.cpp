@@ -131,7 +131,8 @@ BENCHMARK(BM_PlayerTick)->Apply(TickArguments)->Unit(benchmark::kMillisecond)->M
 
 // The scanner simulation of one tick's full frames alone: every channel's frame of a full show
 // rendered with the preview's settings, all at once (side by side, as the frame cache renders
-// them) or one frame at a time (the plain path, the reference).
+// them) or one frame at a time (the plain path, the reference); and, all at once, the walk
+// without simulation that the fog's points take.
 void BM_TickFullFrameRenders(benchmark::State& state)
 {
     const bool together = state.range(0) != 0;
@@ -155,7 +156,12 @@ void BM_TickFullFrameRenders(benchmark::State& state)
         jobs.push_back(LFrameRenderJob{frames.back().get(), points.back().data(),
                                        LChannelFrameCache::kRenderCapacity, nullptr, 0});
     }
-    const LFrameRenderSettings settings;
+    LFrameRenderSettings settings;
+    if (state.range(1) == 0) {
+        settings.simulate = false;
+        settings.simulatePosition = false;
+        settings.oversampling = 1;
+    }
     int64_t steps = 0;
     for (auto _ : state) {
         if (together) {
@@ -172,7 +178,12 @@ void BM_TickFullFrameRenders(benchmark::State& state)
     state.counters["steps_per_s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_TickFullFrameRenders)->ArgName("together")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickFullFrameRenders)
+    ->ArgNames({"together", "simulated"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PlayerTick)
     ->Name("BM_PlayerTickFullFrameVertices")

@@ -85,7 +85,7 @@ class FrameRenderer
     void Walk(const uint32_t* words, int32_t count)
     {
         for (int32_t i = 0; i < count;) {
-            if (simulatePosition_ && FrameOpcode(words[i]) == kOpMove) {
+            if (LaysOutMoves() && FrameOpcode(words[i]) == kOpMove) {
                 const int32_t moved = LayOutMoves(words + i, count - i);
                 i += moved;
                 if (moved > 0)
@@ -129,6 +129,10 @@ class FrameRenderer
     }
 
   private:
+    // Where the positions are simulated, and where nothing is (the fog's points), a move's steps
+    // take nothing from the axes while they are laid out, so a row of moves is laid out at once.
+    bool LaysOutMoves() const { return simulatePosition_ || !simulate_; }
+
     // One command; whether the walk goes on.
     bool Visit(const uint32_t* w)
     {
@@ -139,7 +143,7 @@ class FrameRenderer
             static_cast<int32_t>(std::min<int64_t>(points * oversampling_, capacity_ - outCount_));
         if (written > room_ - outCount_)
             Grow(outCount_ + written);
-        if (simulatePosition_) {
+        if (LaysOutMoves()) {
             LayOutSteps(written);
         } else {
             for (int64_t p = 0; p < points && outCount_ < capacity_; ++p)
@@ -280,7 +284,8 @@ class FrameRenderer
     // Starts laying out steps at the current time step (a new one starts a run).
     Layout BeginLayout()
     {
-        if (runs_.size() == runsBegin_ || runs_.back().dt != dt_ || runs_.back().usable != stepUsable_)
+        if (simulatePosition_ &&
+            (runs_.size() == runsBegin_ || runs_.back().dt != dt_ || runs_.back().usable != stepUsable_))
             runs_.push_back(ScannerRun{outCount_, dt_, stepUsable_});
         return Layout{template_,
                       rampValue_,
@@ -300,9 +305,10 @@ class FrameRenderer
         read_ = layout.read;
     }
 
-    // Point() for the preview's usual mode (positions simulated, so no interpolation and each
-    // speed stored with its own step), without the axes: the point keeps the targets of its step
-    // in x and y. The arithmetic is the same, in the same order, as in Point().
+    // Point() where nothing is interpolated: the preview's usual mode (positions simulated, each
+    // speed stored with its own step), without the axes, or no simulation at all (one step a
+    // point). The point keeps the targets of its step in x and y. The arithmetic is the same, in
+    // the same order, as in Point().
     void LayOutStep(Layout& l, LFrameOutPoint& out)
     {
         delay_[l.write] = l.entering;

@@ -618,7 +618,8 @@ TEST(FrameRender, RowsOfMovesGiveWhatMovesOneByOneGive)
     } modes[] = {{"preview defaults", RenderPars()},
                  {"one step a point", single},
                  {"16 steps", many},
-                 {"no time step", still}};
+                 {"no time step", still},
+                 {"no simulation", Plain()}};
     const int32_t capacities[] = {400000, 5001, 4099, 3};
     for (const auto& mode : modes) {
         for (uint32_t seed = 1; seed <= 3; ++seed) {
