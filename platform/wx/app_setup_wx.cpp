@@ -1,21 +1,72 @@
 #include "platform/wx/app_setup_wx.h"
 
 #include <glib-unix.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-gboolean CloseOnSignal(gpointer)
+// The modal dialogs on the screen, innermost last. A signal to end the program first ends them,
+// as their close boxes would: the loop of a box waiting for its OK would otherwise hold the
+// program until someone pressed it.
+class ShownModalDialogs final : public wxModalDialogHook
+{
+  public:
+    void EndAll() const
+    {
+        for (auto dialog = shown_.rbegin(); dialog != shown_.rend(); ++dialog)
+            End(**dialog);
+    }
+
+  protected:
+    int Enter(wxDialog* dialog) override
+    {
+        shown_.push_back(dialog);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override { std::erase(shown_, dialog); }
+
+  private:
+    static void End(wxDialog& dialog)
+    {
+        // The message and file boxes are the toolkit's own dialogs, which end on a response.
+        GtkWidget* widget = static_cast<GtkWidget*>(dialog.GetHandle());
+        if (widget != nullptr && GTK_IS_DIALOG(widget))
+            gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+        else if (dialog.IsModal())
+            dialog.EndModal(wxID_CANCEL);
+    }
+
+    std::vector<wxDialog*> shown_;
+};
+
+// Made once and never destroyed: the toolkit's list of hooks may be gone before it would be.
+ShownModalDialogs* g_shownModalDialogs = nullptr;
+
+void CloseTopWindow()
 {
     if (wxWindow* top = wxTheApp->GetTopWindow())
         top->Close();
     else
         wxTheApp->ExitMainLoop();
     // The toolkit deletes closed frames when it is idle; outside its own events it must be told.
+    wxWakeUpIdle();
+}
+
+gboolean CloseOnSignal(gpointer)
+{
+    if (g_shownModalDialogs != nullptr)
+        g_shownModalDialogs->EndAll();
+    // After the dialogs' loops have returned, so that what showed them has seen them end.
+    wxTheApp->CallAfter([] { CloseTopWindow(); });
     wxWakeUpIdle();
     return G_SOURCE_CONTINUE;
 }
@@ -36,6 +87,10 @@ void ReportToolkitChecksOnStderr()
 
 void CloseTopWindowOnSignals()
 {
+    if (g_shownModalDialogs == nullptr) {
+        g_shownModalDialogs = new ShownModalDialogs;
+        g_shownModalDialogs->Register();
+    }
     g_unix_signal_add(SIGTERM, CloseOnSignal, nullptr);
     g_unix_signal_add(SIGINT, CloseOnSignal, nullptr);
 }

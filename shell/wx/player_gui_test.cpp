@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <fstream>
 #include <string>
 #include <tuple>
 
@@ -121,6 +122,20 @@ TEST_F(PlayerGuiTest, TerminationAndClosingExitWithZero)
     EXPECT_TRUE(
         XSession::PollUntil([&] { return waitpid(player_, &status, WNOHANG) == player_; }, kEndLimit));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    player_ = -1;
+}
+
+// A box that waits for its OK (here, a show that cannot be opened) does not keep the program
+// from ending when it is told to.
+TEST_F(PlayerGuiTest, TerminationEndsAProgramThatShowsAMessageBox)
+{
+    EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
+    const std::string broken = folder_ + "/not_a_show.zyl";
+    std::ofstream(broken, std::ios::binary) << "not a show";
+    player_ = session_.Start({ZYL_PLAYER, broken});
+    ASSERT_TRUE(XSession::PollUntil([] { return !WindowTitled(session_, "OpenZyl failed!").empty(); },
+                                    kStartLimit));
+    EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
     player_ = -1;
 }
 
