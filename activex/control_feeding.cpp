@@ -79,6 +79,7 @@ void ControlFeeding::Reset()
     showName_ = XAString();
     failure_ = XAString();
     completed_ = false;
+    allArrived_ = false;
     host_.Bandwidth().Restart(0);
     KillReleaseTimer();
 }
@@ -93,6 +94,7 @@ void ControlFeeding::Start(const XAString& url)
     announced_ = 0;
     failure_ = XAString();
     completed_ = false;
+    allArrived_ = false;
     transferOpen_ = true;
     path_->Open(url, XAString(std::string_view(host_.PageUrl())), *this);
 }
@@ -155,7 +157,7 @@ void ControlFeeding::OnDownloadData(int64_t size, uint32_t flags)
 
 void ControlFeeding::OnDownloadProgress(int64_t, int64_t maximum)
 {
-    if (!host_.HasWindow()) {
+    if (!host_.HasWindow() || allArrived_) {
         return;
     }
     announced_ = std::max(announced_, maximum);
@@ -225,6 +227,7 @@ void ControlFeeding::OnDataArrived(int64_t size, uint32_t flags, bool readNow)
     if ((flags & UrlDownloadListener::kLastData) != 0 || total_ < size) {
         total_ = ByteCount(size);
     }
+    allArrived_ = allArrived_ || (flags & UrlDownloadListener::kLastData) != 0;
     if (readNow) {
         buffer_ = path_->Take();
     }
@@ -257,6 +260,7 @@ void ControlFeeding::BeginData(bool readNow)
     fed_ = 0;
     nextThreshold_ = 0;
     released_ = 0;
+    allArrived_ = false;
     // A length the transfer declared before its first byte stays the total.
     total_ = ByteCount(announced_);
     host_.Bandwidth().Restart(host_.NowCs());

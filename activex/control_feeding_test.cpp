@@ -173,6 +173,24 @@ TEST_F(FeedingTest, ANewRateKeepsWhatWasReleasedAndNoRateReleasesTheRest)
     EXPECT_FALSE(window_->timer);
 }
 
+// A length declared after the last bytes came (a confused server) is not believed: what the
+// line releases, and the share loaded, never count bytes that did not arrive.
+TEST_F(FeedingTest, ALengthDeclaredAfterTheLastBytesChangesNothing)
+{
+    ASSERT_EQ(Put("BitsPerSecond", ZVariant::FromI4(32000)), S_OK);
+    Load(Body(4000));
+    path_->Announce(4000);
+    path_->Arrive(4000);
+    path_->Announce(100000);
+    AfterSeconds(0.5);
+    EXPECT_EQ(player_.feedings.back().size, 2000);
+    EXPECT_EQ(Loaded(), 50);
+    AfterSeconds(1);
+    EXPECT_EQ(Feedings().back(), "Feed 4000 final");
+    EXPECT_EQ(Loaded(), 100);
+    EXPECT_FALSE(window_->timer);
+}
+
 TEST_F(FeedingTest, TheStatusGivesTheShareLoadedAndTheTimeBufferedAhead)
 {
     constexpr int32_t kThreeM = 3 * 1024 * 1024;
