@@ -20,10 +20,12 @@ namespace {
 class ShownModalDialogs final : public wxModalDialogHook
 {
   public:
-    void EndAll() const
+    // Whether there was any.
+    bool EndAll() const
     {
         for (auto dialog = shown_.rbegin(); dialog != shown_.rend(); ++dialog)
             End(**dialog);
+        return !shown_.empty();
     }
 
   protected:
@@ -61,13 +63,22 @@ void CloseTopWindow()
     wxWakeUpIdle();
 }
 
+gboolean CloseTopWindowOnce(gpointer)
+{
+    CloseTopWindow();
+    return G_SOURCE_REMOVE;
+}
+
 gboolean CloseOnSignal(gpointer)
 {
-    if (g_shownModalDialogs != nullptr)
-        g_shownModalDialogs->EndAll();
-    // After the dialogs' loops have returned, so that what showed them has seen them end.
-    wxTheApp->CallAfter([] { CloseTopWindow(); });
-    wxWakeUpIdle();
+    if (g_shownModalDialogs == nullptr || !g_shownModalDialogs->EndAll()) {
+        CloseTopWindow();
+        return G_SOURCE_CONTINUE;
+    }
+    // Once the dialogs' loops have returned, so that what showed them has seen them end: a
+    // timeout at the events' own priority, since work waiting for the loop to be idle never runs
+    // while ticks that outlast their period keep it busy.
+    g_timeout_add(0, CloseTopWindowOnce, nullptr);
     return G_SOURCE_CONTINUE;
 }
 

@@ -231,4 +231,22 @@ TEST_F(ParameterDialogGuiTest, PropertiesChangeTheShowLiveAndSaveLoadAndResetThr
     player_ = -1;
 }
 
+// Lines 99 pixels wide on ten channels make every tick of a software renderer outlast its period,
+// so the player's loop is never idle: SIGTERM still ends it.
+TEST_F(ParameterDialogGuiTest, TerminationEndsAPlayerWhoseTicksOutlastTheirPeriod)
+{
+    const std::string show = folder_ + "/show.zyl";
+    ASSERT_EQ(session_.Run(std::string(ZYLGEN) + " --seconds 60 " + show), 0);
+    player_ = session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", ZYL_PLAYER, show});
+    ASSERT_GT(player_, 0);
+    ASSERT_TRUE(Shown(kFrameTitle));
+    frame_ = WindowTitled(kFrameTitle);
+    KeysTo(frame_, "p");
+    ASSERT_TRUE(Shown(kDialogTitle));
+    dialog_ = WindowTitled(kDialogTitle);
+    TypeInto(kLineWidth, "99");
+    EXPECT_EQ(session_.Stop(player_, 30s), 0);
+    player_ = -1;
+}
+
 } // namespace
