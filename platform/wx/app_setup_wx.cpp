@@ -20,12 +20,13 @@ namespace {
 class ShownModalDialogs final : public wxModalDialogHook
 {
   public:
-    // Whether there was any.
+    // Whether there was any. A copy is walked: a dialog that ended at once would leave the list.
     bool EndAll() const
     {
-        for (auto dialog = shown_.rbegin(); dialog != shown_.rend(); ++dialog)
+        const std::vector<wxDialog*> shown = shown_;
+        for (auto dialog = shown.rbegin(); dialog != shown.rend(); ++dialog)
             End(**dialog);
-        return !shown_.empty();
+        return !shown.empty();
     }
 
   protected:
