@@ -79,7 +79,6 @@ void ControlFeeding::Reset()
     showName_ = XAString();
     failure_ = XAString();
     completed_ = false;
-    allArrived_ = false;
     host_.Bandwidth().Restart(0);
     KillReleaseTimer();
 }
@@ -94,7 +93,6 @@ void ControlFeeding::Start(const XAString& url)
     announced_ = 0;
     failure_ = XAString();
     completed_ = false;
-    allArrived_ = false;
     transferOpen_ = true;
     path_->Open(url, XAString(std::string_view(host_.PageUrl())), *this);
 }
@@ -157,7 +155,9 @@ void ControlFeeding::OnDownloadData(int64_t size, uint32_t flags)
 
 void ControlFeeding::OnDownloadProgress(int64_t, int64_t maximum)
 {
-    if (!host_.HasWindow() || allArrived_) {
+    // Once the last bytes are there (the line releasing the rest, or the load complete) the
+    // length is what arrived, whatever the transfer declares afterwards.
+    if (!host_.HasWindow() || timerRunning_ || completed_) {
         return;
     }
     announced_ = std::max(announced_, maximum);
@@ -227,7 +227,6 @@ void ControlFeeding::OnDataArrived(int64_t size, uint32_t flags, bool readNow)
     if ((flags & UrlDownloadListener::kLastData) != 0 || total_ < size) {
         total_ = ByteCount(size);
     }
-    allArrived_ = allArrived_ || (flags & UrlDownloadListener::kLastData) != 0;
     if (readNow) {
         buffer_ = path_->Take();
     }
@@ -260,7 +259,6 @@ void ControlFeeding::BeginData(bool readNow)
     fed_ = 0;
     nextThreshold_ = 0;
     released_ = 0;
-    allArrived_ = false;
     // A length the transfer declared before its first byte stays the total.
     total_ = ByteCount(announced_);
     host_.Bandwidth().Restart(host_.NowCs());

@@ -88,9 +88,6 @@ class ControlFeeding final : public ControlDownload, private UrlDownloadListener
     bool transferOpen_ = false;
     // The load of the running transfer completed.
     bool completed_ = false;
-    // The running transfer's last bytes arrived: its length is what arrived, whatever it declares
-    // afterwards.
-    bool allArrived_ = false;
     bool timerRunning_ = false;
     bool handling_ = false;
 };
