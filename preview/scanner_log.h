@@ -5,7 +5,6 @@
 
 #include "preview/scanner_position_list.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,14 +19,7 @@ class ScannerLog
         return static_cast<int32_t>(entries_.size()) - 1;
     }
     // Inline: the fog fan tracks every vertex.
-    void Track(int32_t index, float r, float g, float b)
-    {
-        ScannerPosition& entry = entries_[size_t(index)];
-        entry.maxRed = std::max(entry.maxRed, r);
-        entry.maxGreen = std::max(entry.maxGreen, g);
-        entry.maxBlue = std::max(entry.maxBlue, b);
-        entry.used = true;
-    }
+    void Track(int32_t index, float r, float g, float b) { entries_[size_t(index)].Light(r, g, b); }
     // Registers every entry with the list in order and tracks its maxima there. The list's
     // maxima start at 0 as the log's do, so a maximum taken in two steps is the maximum of all.
     void ReplayInto(ScannerPositionList& list) const;

@@ -10,6 +10,15 @@ struct ScannerPosition
     float x = 0.0f, y = 0.0f;
     float maxRed = 0.0f, maxGreen = 0.0f, maxBlue = 0.0f;
     bool used = false; // something was lit from here
+
+    // Something of this colour was lit from here: the maxima rise to it.
+    void Light(float r, float g, float b)
+    {
+        maxRed = std::max(maxRed, r);
+        maxGreen = std::max(maxGreen, g);
+        maxBlue = std::max(maxBlue, b);
+        used = true;
+    }
 };
 
 class ScannerPositionList
@@ -25,13 +34,8 @@ class ScannerPositionList
     // vertex.
     void Track(int32_t index, float r, float g, float b)
     {
-        if (index < 0 || index >= count_)
-            return;
-        ScannerPosition& entry = entries_[index];
-        entry.maxRed = std::max(entry.maxRed, r);
-        entry.maxGreen = std::max(entry.maxGreen, g);
-        entry.maxBlue = std::max(entry.maxBlue, b);
-        entry.used = true;
+        if (index >= 0 && index < count_)
+            entries_[index].Light(r, g, b);
     }
     void Clear() { count_ = 0; }
 
