@@ -573,7 +573,6 @@ class LBeamvista : public LMsgReceiverMS,
     int32_t exportCounter_ = 0;
 
     // --- Settings files, resets and background pictures -----------------------------------------
-    bool PromptParameterFile(XAString& path, bool save);
     bool ReadSettingsFileAt(const XAString& path);
 
     LSettingsPictures pictures_;

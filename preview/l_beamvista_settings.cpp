@@ -1,7 +1,7 @@
 // Settings files, resets and background pictures.
 #include "preview/l_beamvista.h"
 
-#include "controls/file_filter.h"
+#include "controls/l_file_dialog.h"
 #include "foundation/archives/archive_file.h"
 #include "platform/message_box.h"
 #include "preview/l_beamvista_modal_guard.h"
@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr const char* kParameterFileFilter = "Zyl Parameter Files |*.zyp|All Files (*.*)|*.*||";
-constexpr const char* kParameterFileExtension = "zyp";
+constexpr uint32_t kPictureDialogFlags =
+    kOfnHideReadOnly | kOfnNoChangeDir | kOfnFileMustExist | kOfnExplorer | kOfnEnableSizing;
 constexpr const char* kPictureFileFilter =
     "All Known Formats|*.jpg;*.jpeg;*.png|JPEG (*.jpg, *.jpeg)|*.jpg;*.jpeg|"
     "Portable Network Graphics (*.png)|*.png|All Files (*.*)|*.*||";
@@ -64,21 +64,6 @@ XAString StoredPictureName(const XAString& path)
 
 } // namespace
 
-bool LBeamvista::PromptParameterFile(XAString& path, bool save)
-{
-    UiFileDialogRequest request;
-    request.save = save;
-    request.filter = kParameterFileFilter;
-    request.owner = WindowId();
-    UiFileDialogResult result;
-    if (!CurrentUiEnvironment().RunFileDialog(request, result) || result.paths.empty())
-        return false;
-    path = result.paths.front().c_str();
-    if (save)
-        path = WithDefaultExtension(path, kParameterFileExtension);
-    return true;
-}
-
 bool LBeamvista::SaveSettingsFile(const XAString& path)
 {
     if (openDialogActive_)
@@ -87,7 +72,7 @@ bool LBeamvista::SaveSettingsFile(const XAString& path)
     LBeamvistaModalGuard modal(*this);
     XAString chosen = path;
     bool saved = false;
-    if (!chosen.IsEmpty() || PromptParameterFile(chosen, true)) {
+    if (!chosen.IsEmpty() || ::PromptParameterFile(chosen, true, WindowId(), nullptr)) {
         const CError status = SaveSettingsFileAt(chosen.CStr(), livePars_, pictures_);
         if (status.Failed())
             ReportFileError(chosen, status.Text(), kSavingFailedCaption);
@@ -105,7 +90,7 @@ bool LBeamvista::LoadSettingsFile(const XAString& path)
     LBeamvistaModalGuard modal(*this);
     XAString chosen = path;
     bool loaded = false;
-    if (!chosen.IsEmpty() || PromptParameterFile(chosen, false))
+    if (!chosen.IsEmpty() || ::PromptParameterFile(chosen, false, WindowId(), nullptr))
         loaded = ReadSettingsFileAt(chosen);
     openDialogActive_ = false;
     return loaded;
@@ -190,13 +175,10 @@ void LBeamvista::ChooseBackgroundImage(int32_t slot)
         return;
     openDialogActive_ = true;
     LBeamvistaModalGuard modal(*this);
-    UiFileDialogRequest request;
-    request.filter = kPictureFileFilter;
-    request.fileName = livePars_.BgFilename(slot).CStr();
-    request.owner = WindowId();
-    UiFileDialogResult result;
-    if (CurrentUiEnvironment().RunFileDialog(request, result) && !result.paths.empty())
-        LoadBackgroundImage(result.paths.front().c_str(), slot, nullptr);
+    LFileDialog dialog(true, nullptr, livePars_.BgFilename(slot).CStr(), kPictureDialogFlags,
+                       kPictureFileFilter, WindowId());
+    if (dialog.DoModal() == LFileDialog::kIdOk && !dialog.GetPathName().IsEmpty())
+        LoadBackgroundImage(dialog.GetPathName(), slot, nullptr);
     openDialogActive_ = false;
 }
 

@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fnmatch.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -234,6 +237,82 @@ TEST_F(PreviewSettingsTest, SavingThroughALinkReplacesTheFileItNames)
     EXPECT_EQ(FileBytes(real).substr(0, 2), std::string("\x03\x00", 2));
 }
 
+TEST_F(PreviewSettingsTest, SavingOverAnExistingFileAsksFirst)
+{
+    const std::string target = File("look.zyp");
+    WriteBytes(target, "the old file");
+    SetFog(0.25f);
+    // The name typed without its extension; No, and the chooser that comes back is cancelled.
+    ui_.fileDialogAnswers.push_back(UiFileDialogResult{{File("look")}, 0});
+    boxes_.answers = {MessageBoxAnswer::No};
+    EXPECT_FALSE(preview_.SaveSettingsFile(XAString()));
+    EXPECT_EQ(FileBytes(target), "the old file");
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text, target + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(boxes_.shown[0].buttons, MessageBoxButtons::YesNo);
+    ASSERT_EQ(ui_.fileDialogs.size(), 2u);
+    EXPECT_TRUE(ui_.fileDialogs[0].save);
+    EXPECT_EQ(ui_.fileDialogs[1].fileName, "look.zyp") << "the chooser comes back with the name";
+
+    ui_.fileDialogAnswers.push_back(UiFileDialogResult{{target}, 0});
+    boxes_.answers = {MessageBoxAnswer::Yes};
+    ASSERT_TRUE(preview_.SaveSettingsFile(XAString()));
+    SetFog(0.75f);
+    ASSERT_TRUE(preview_.LoadSettingsFile(target.c_str()));
+    EXPECT_FLOAT_EQ(Live().o_fog_intensity, 0.25f);
+}
+
+// The chooser lists a name under a filter when one of the filter's patterns matches it as the
+// window system's chooser matches: case-sensitive globs, where "*.*" wants a dot.
+bool ChooserLists(const std::string& filter, const std::string& description, const std::string& name)
+{
+    std::vector<std::string> parts;
+    std::istringstream in(filter);
+    for (std::string part; std::getline(in, part, '|');)
+        parts.push_back(part);
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i] != description)
+            continue;
+        std::istringstream patterns(parts[i + 1]);
+        for (std::string pattern; std::getline(patterns, pattern, ';');) {
+            if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(PreviewSettingsTest, EveryChooserListsNamesWhateverTheirCase)
+{
+    const auto saving = [this] { preview_.SaveSettingsFile(XAString()); };
+    const auto loading = [this] { preview_.LoadSettingsFile(XAString()); };
+    const auto picture = [this] { preview_.ChooseBackgroundImage(0); };
+    const auto shows = [this] { preview_.OpenFileDialog(false); };
+    const struct
+    {
+        std::function<void()> open;
+        const char* description;
+        const char* name;
+    } cases[] = {
+        {saving, "Zyl Parameter Files ", "UPPER.ZYP"},
+        {saving, "All Files (*.*)", "no-extension"},
+        {loading, "Zyl Parameter Files ", "Mixed.Zyp"},
+        {loading, "All Files (*.*)", "no-extension"},
+        {picture, "All Known Formats", "PHOTO.JPEG"},
+        {picture, "Portable Network Graphics (*.png)", "a.PNG"},
+        {picture, "All Files (*.*)", "no-extension"},
+        {shows, "Zyl Files", "c.ZYL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.description) + " " + c.name);
+        ui_.fileDialogs.clear();
+        c.open();
+        ASSERT_EQ(ui_.fileDialogs.size(), 1u);
+        EXPECT_TRUE(ChooserLists(ui_.fileDialogs[0].filter, c.description, c.name))
+            << ui_.fileDialogs[0].filter;
+    }
+}
+
 TEST_F(PreviewSettingsTest, ResetsTakeTheDefaultsWithOrWithoutTheShowsSettings)
 {
     // Without a show both resets give the generic defaults.
@@ -338,8 +417,6 @@ TEST_F(PreviewSettingsTest, BackgroundPicturesFromFilesDropsAndTheChooser)
     EXPECT_FALSE(fs::exists(File("meanwhile.zyp")));
     ASSERT_EQ(ui_.fileDialogs.size(), 1u);
     EXPECT_FALSE(ui_.fileDialogs[0].save);
-    EXPECT_EQ(ui_.fileDialogs[0].filter, "All Known Formats|*.jpg;*.jpeg;*.png|JPEG (*.jpg, *.jpeg)|*.jpg;*.jpeg|"
-                                         "Portable Network Graphics (*.png)|*.png|All Files (*.*)|*.*||");
     EXPECT_TRUE(preview_.HasBackgroundPicture(1));
     EXPECT_EQ(Live().o_bg1, 1);
 }

@@ -416,7 +416,7 @@ TEST_F(ParameterDialogTest, LoadAndSaveAskForAParameterFileAndCancellingChangesN
     EXPECT_FALSE(ui_.fileDialogs[0].save);
     EXPECT_TRUE(ui_.fileDialogs[1].save);
     for (const UiFileDialogRequest& request : ui_.fileDialogs)
-        EXPECT_EQ(request.filter, "Zyl Parameter Files |*.zyp|All Files (*.*)|*.*||");
+        EXPECT_EQ(request.filter, "Zyl Parameter Files |*.[zZ][yY][pP]|All Files (*.*)|*");
     dialog->OnCommand(LAutoValueHandlerDialog::kIdOk);
     EXPECT_TRUE(dialog->OnKeyDown(kKeyReturn, false)) << "Enter is taken";
     EXPECT_EQ(observer.Transactions(), 0);
@@ -505,7 +505,7 @@ TEST_F(ParameterDialogTest, OneShotButtonsActOncePerClickAndNeverForAFile)
     load->OnClicked();
     load->OnClicked();
     ASSERT_EQ(ui_.fileDialogs.size(), 2u) << "each click opens the picture chooser";
-    EXPECT_EQ(ui_.fileDialogs[0].filter.rfind("All Known Formats|*.jpg;*.jpeg;*.png|", 0), 0u);
+    EXPECT_EQ(ui_.fileDialogs[0].filter.rfind("All Known Formats|*.[jJ][pP][gG];", 0), 0u);
 
     for (int32_t id : {2204, 2202, 2203}) {
         auto* button = ItemControl<LButton>(*stack->PanelAt(2), id);
