@@ -109,7 +109,7 @@ void LBeamvista::ComposeStatusText(LLaserPreviewStream& stream, int64_t time)
     facts.rate = sound.TrackRate();
     facts.channels = sound.TrackChannels();
     facts.bitrate = sound.TrackBitrate();
-    facts.showBytes = stream.AvailableBytes();
+    facts.showBytes = stream.Length();
     facts.soundOutput = sound.HasBuffer();
     int64_t played = 0;
     int64_t written = 0;

@@ -5,6 +5,7 @@
 #include "preview/preview_command_ids.h"
 #include "preview/test_support/preview_test_fixture.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -232,6 +233,17 @@ TEST_F(OverlayTest, InfoLinesShowTheSizeAndOnlyChangedPairs)
     EXPECT_NE(text.find("2.000, "), std::string::npos) << text;
     EXPECT_NE(text.find("  ScanPos: "), std::string::npos) << text;
     EXPECT_EQ(text.find("  Pos: "), std::string::npos) << text;
+}
+
+TEST_F(OverlayTest, TheLoadLineShowsTheLengthOfTheShowThatIsAllThere)
+{
+    TestPreview preview;
+    ASSERT_TRUE(preview.CreateAsChild(view_));
+    preview.OpenShows({"a.zyl"}, 0);
+    preview.SetShowLoadInfo(true);
+    preview.RenderScene();
+    const auto length = static_cast<int32_t>(std::filesystem::file_size(preview.CurrentPath().CStr()));
+    EXPECT_EQ(std::string(preview.OverlayText().CStr()), XAString::Format("  %k", length).CStr());
 }
 
 TEST_F(OverlayTest, GlLinesFollowTheCountAndNothingShowsWithInfosOff)

@@ -130,6 +130,14 @@ bool LLaserPreviewStream::ContinueFromMemory(const XAString& data, int32_t size,
     return !crypt_.HasError();
 }
 
+int32_t LLaserPreviewStream::Length()
+{
+    LMutexLocker locker(lock_);
+    if (memory_.IsReader())
+        return memory_.GetFileSize();
+    return file_.IsReader() ? file_.GetFileSize() : 0;
+}
+
 CError LLaserPreviewStream::GetError() const
 {
     LMutexLocker locker(lock_);

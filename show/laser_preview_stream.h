@@ -71,6 +71,9 @@ class LLaserPreviewStream : public LLaserPreviewClientCallback, public LOggVorbi
     // new bytes, keeping the read position. On failure the stream is closed.
     bool ContinueFromMemory(const XAString& data, int32_t size, bool final);
     void UpdateAvailability(bool clip);
+    // The show's bytes as read so far: the file's length, or what a memory show was given of its
+    // buffer. 0 when the stream is not open for reading.
+    int32_t Length();
 
     // The frame in force on a stream channel at a time; a NIL entry gives an empty frame.
     bool ReadFrame(int32_t channel, int64_t time, LFrame& frame);
