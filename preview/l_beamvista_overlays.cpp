@@ -5,12 +5,14 @@
 #include "foundation/files/fs_name.h"
 #include "foundation/strings/number_text.h"
 #include "preview/status_text.h"
+#include "preview/status_text_fit.h"
 #include "show/laser_preview_stream.h"
 
 #include <algorithm>
 #include <climits>
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -18,6 +20,8 @@ constexpr float kInfoTolerance = 1e-6f;
 constexpr uint32_t kWhite = 0xffffff;
 constexpr uint32_t kStatusColour = 255;
 constexpr int32_t kRateWidth = 5;
+// Pixels between a status text and the preview's left edge, and as many before its right edge.
+constexpr int32_t kStatusMargin = 4;
 
 bool DiffersFrom(float x, float y, float reference)
 {
@@ -69,13 +73,20 @@ void LBeamvista::DrawTextOverlays()
     const auto y0 = static_cast<int32_t>(1000 * p.p0x9010);
     int32_t top = 2 + y0;
     int32_t bottom = 4 + y0;
+    // The status texts end where they began, a margin before the right edge.
+    const int32_t statusWidth = viewportWidth_ - 2 * kStatusMargin - x0;
+    const StatusTextWidth measure = [this](std::string_view line) {
+        return MeasureText(XAString(line), true).width;
+    };
     if (!overlayText_.IsEmpty()) {
-        DrawTextAt(4 + x0, top, overlayText_, kStatusColour, true);
-        top += CountTextLines(overlayText_.CStr()) * LineHeight();
+        const XAString status = FitStatusText(overlayText_, statusWidth, measure);
+        DrawTextAt(kStatusMargin + x0, top, status, kStatusColour, true);
+        top += CountTextLines(status.CStr()) * LineHeight();
     }
     if (!messageText_.IsEmpty()) {
-        DrawTextUp(4 + x0, bottom, messageText_, kWhite, true);
-        bottom += CountTextLines(messageText_.CStr()) * LineHeight();
+        const XAString message = FitStatusText(messageText_, statusWidth, measure);
+        DrawTextUp(kStatusMargin + x0, bottom, message, kWhite, true);
+        bottom += CountTextLines(message.CStr()) * LineHeight();
     }
     if (!showInfo_)
         return;

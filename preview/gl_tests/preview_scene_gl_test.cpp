@@ -241,4 +241,25 @@ TEST_F(PreviewSceneGlTest, TheFrameSequenceLoopsHoldingEachItemForItsPoints)
     EXPECT_TRUE(clock_.sleeps.empty());
 }
 
+// A download's status wider than the preview: its path gives way, so that nothing of the text
+// reaches the right edge, where the window would cut off the reason.
+TEST_F(PreviewSceneGlTest, AStatusTextWiderThanThePreviewEndsBeforeItsEdge)
+{
+    OpenForGraphics();
+    const std::string address = "http://127.0.0.1:18762/" + std::string(120, 'm') + "/missing.zyl";
+    preview_.SetStatusText((address + ": the server answered 404").c_str());
+    Redraw();
+    const auto lit = [this](int32_t x, int32_t y) { return PixelAt(x, y)[0] > 64; };
+    bool leftLit = false;
+    bool edgeLit = false;
+    for (int32_t y = 0; y < 4 * preview_.LineHeight(); ++y) {
+        for (int32_t x = 0; x < 40; ++x)
+            leftLit = leftLit || lit(x, y);
+        for (int32_t x = kWidth - 4; x < kWidth; ++x)
+            edgeLit = edgeLit || lit(x, y);
+    }
+    EXPECT_TRUE(leftLit) << "no text drawn";
+    EXPECT_FALSE(edgeLit) << "the text runs into the edge";
+}
+
 } // namespace

@@ -1,0 +1,54 @@
+#include "preview/status_text_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A font of 8 pixels a character, and the default preview of the control: 320 pixels less the
+// text's margins, 39 characters.
+constexpr int32_t kCharWidth = 8;
+constexpr int32_t kPreviewWidth = 39 * kCharWidth;
+
+int32_t Width(std::string_view line)
+{
+    return static_cast<int32_t>(line.size()) * kCharWidth;
+}
+
+TEST(StatusTextFit, ThePathGivesWayBeforeTheReasonTheNumbersOrTheState)
+{
+    const struct
+    {
+        const char* text;
+        int32_t width;
+        const char* fitted;
+    } cases[] = {
+        {"Loading 1,379K of 13.6M (9.9%)", kPreviewWidth, "Loading 1,379K of 13.6M (9.9%)"},
+        {"first\r\nsecond", kPreviewWidth, "first\r\nsecond"},
+        {"http://127.0.0.1:18762/shows/missing.zyl: the server answered 404", kPreviewWidth,
+         "http:/...g.zyl: the server answered 404"},
+        {"/home/user/shows/show.zyl: Transferred a partial file (400 of 9000 bytes)", kPreviewWidth,
+         "/home/user/shows/show.zyl: Transferred\ra partial file (400 of 9000 bytes)"},
+        {"Loading 1,379K of 13.6M (9.9%) (Buffer 12.3s)", kPreviewWidth,
+         "Loading 1,379K of 13.6M (9.9%)\r(Buffer 12.3s)"},
+        {" 0:00:01,05 a_show_with_a_name_far_too_long.zyl (2 of 3) PAUSED", 20 * kCharWidth,
+         "0:00:01,05\ra_show_w..._long.zyl\r(2 of 3) PAUSED"},
+        {"http://h/a.zyl: refused\rLoading 1,379K of 13.6M (9.9%) (Buffer 12.3s)", 24 * kCharWidth,
+         "http://h/a.zyl: refused\rLoading 1,379K of 13.6M\r(9.9%) (Buffer 12.3s)"},
+        {"no room at all", 0, "no room at all"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(std::string(FitStatusText(c.text, c.width, Width).CStr()), c.fitted);
+    }
+}
+
+TEST(StatusTextFit, AnEllipsisNeverSplitsACharacter)
+{
+    // "é" is two bytes; the cuts fall beside them, never between.
+    const XAString fitted = FitStatusText("éééééééééé", 9 * kCharWidth, Width);
+    EXPECT_EQ(std::string(fitted.CStr()), "é...éé");
+}
+
+} // namespace
