@@ -4,9 +4,9 @@
 // through the file dialogs. What the toolbar did is read back from the parameter files the player
 // wrote, with the project's reader.
 #include "foundation/archives/archive_file.h"
-#include "platform/dialog_units.h"
 #include "platform/wx/test_support/x_session.h"
 #include "preview/settings_file.h"
+#include "shell/wx/test_support/parameter_dialog_layout.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"
 
@@ -38,30 +38,6 @@ constexpr int kViewHeight = 480 - 34 - 61;
 const int kRingX =
     int(std::lround(kViewLeft + kViewWidth / 2.0 - 0.5 - 0.5 * std::min(kViewWidth, kViewHeight) / 2.0));
 constexpr int kRingY = kViewTop + kViewHeight / 2;
-
-// The toolbar's buttons in the dialog's client area, in their order: 16 x 15 glyphs on buttons of
-// the toolkit's size.
-struct Point
-{
-    int x;
-    int y;
-};
-constexpr Point kResetIgnoringShow{58, 20};
-constexpr Point kLoad{95, 20};
-constexpr Point kSave{131, 20};
-// The Main panel's top left in the client area: under the toolbar and the panel's header, centred
-// in the stack as wide as the widest panel (Background).
-constexpr Point kMainPanel{23, 71};
-
-// The centre of a Main panel item from its template rectangle in dialog units.
-Point MainItem(const RasterRect& dialogUnits)
-{
-    const RasterRect pixels = ConvertDialogToPixels(dialogUnits);
-    return {kMainPanel.x + (pixels.left + pixels.right) / 2, kMainPanel.y + (pixels.top + pixels.bottom) / 2};
-}
-const Point kLineWidth = MainItem({60, 5, 100, 17});
-const Point kGraphicsIntensity = MainItem({60, 40, 100, 52});
-const Point kFogIntensity = MainItem({60, 105, 100, 117});
 
 class ParameterDialogGuiTest : public PlayerGuiFixture
 {
