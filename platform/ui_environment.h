@@ -60,7 +60,8 @@ struct UiFileDialogRequest
     bool save = false;
     bool multiple = false;
     std::string title;
-    // Pairs as the system wrote them: "Shows (*.zyl)|*.zyl|All files (*.*)|*.*".
+    // Pairs of a description and ';'-separated patterns: "Shows|*.[zZ][yY][lL]|All files|*". The
+    // chooser matches the patterns as case-sensitive globs: callers give them in that form.
     std::string filter;
     int32_t filterIndex = 0;
     std::string folder;
