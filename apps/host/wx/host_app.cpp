@@ -98,10 +98,11 @@ bool HostApp::OnInit()
         writeEvent = &CommandPump::WriteLine;
     }
     frame_ = new HostFrame(title, PageUrl(options_.page), writeEvent);
-    frame_->Show();
     for (const std::string& failure : frame_->Embed(requests)) {
         Report(failure);
     }
+    // Shown once it holds its objects and its menu, at the size they need.
+    frame_->Show();
     SetTopWindow(frame_);
     if (options_.commands) {
         pump_ = std::make_unique<CommandPump>(*frame_, [this] {

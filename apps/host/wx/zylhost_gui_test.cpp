@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,28 +171,81 @@ TEST_F(ZylhostGuiTest, CommandsWaitForAnOpenMenu)
     EXPECT_EQ(WaitForEnd(), 0);
 }
 
-// The container grows to its page once its menu bar is shown; grown, its window still lies
-// wholly on the screen, wherever the window manager had placed it while it was small.
-TEST_F(ZylhostGuiTest, TheGrownWindowStaysOnTheScreen)
+// The demo's page as a user opens it under a window manager: a 640 x 480 control playing a show.
+// The window holds the menu bar and the whole control, its playback strip included, and the
+// toolkit has nothing to complain of; the control's Properties, opened from the container's menu,
+// paint their page while the show goes on drawing beside them.
+TEST_F(ZylhostGuiTest, TheWholeControlIsInTheWindowAndPlaysBesideItsProperties)
 {
-    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"640\" height=\"480\"></object>\n");
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 480;
+    ASSERT_EQ(session_.Run(std::string(ZYLGEN) +
+                           " --seconds 30 --servers 1 --channels 2 --form streamable '" +
+                           (folder_ / "show.zyl").string() + "' >/dev/null"),
+              0);
+    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"" +
+              std::to_string(kWidth) + "\" height=\"" + std::to_string(kHeight) +
+              "\">\n  <param name=\"Src\" value=\"show.zyl\">\n</object>\n");
     StartHost();
     const std::string frame = WindowId("zylhost - page.html");
-    ASSERT_TRUE(XSession::PollUntil([&] { return HasPreview(frame, 640, 480 / 2, 480 - 1); }, 20s));
-    std::string screen;
-    session_.Run("xdotool getdisplaygeometry", &screen);
-    int screenWidth = 0;
-    int screenHeight = 0;
-    std::istringstream(screen) >> screenWidth >> screenHeight;
-    WindowPlace place;
+    std::string preview;
+    ASSERT_TRUE(XSession::PollUntil(
+        [&] {
+            for (const auto& [id, width, height] : Children(frame)) {
+                if (width == kWidth && height >= kHeight / 2 && height < kHeight) {
+                    preview = id;
+                }
+            }
+            return !preview.empty();
+        },
+        20s))
+        << ChildrenText(frame);
+    // The control is its preview with the strip below: it ends the object's height below the
+    // preview's top.
+    WindowPlace window;
+    WindowPlace control;
     EXPECT_TRUE(XSession::PollUntil(
         [&] {
-            place = PlaceOf(frame);
-            return place.width >= 640 && place.height >= 480 && place.x >= 0 && place.y >= 0 &&
-                   place.x + place.width <= screenWidth && place.y + place.height <= screenHeight;
+            window = PlaceOf(frame);
+            control = PlaceOf(preview);
+            return control.x >= window.x && control.y >= window.y &&
+                   control.x + kWidth <= window.x + window.width &&
+                   control.y + kHeight <= window.y + window.height;
         },
         10s))
-        << place.width << " x " << place.height << " at " << place.x << ", " << place.y << " on " << screen;
+        << "the control at " << control.x << ", " << control.y << " in a window of " << window.width << " x "
+        << window.height << " at " << window.x << ", " << window.y;
+    EXPECT_EQ(ReadFile(folder_ / "errors").find("Gtk-CRITICAL"), std::string::npos)
+        << ReadFile(folder_ / "errors");
+
+    session_.Run("xdotool windowactivate --sync " + frame + " key --delay 200 alt+c p");
+    std::string properties;
+    ASSERT_TRUE(XSession::PollUntil(
+        [&] { return !(properties = WindowId("Zyl Player ActiveX Control Properties")).empty(); }, 10s));
+    // Out of the show's way, at the screen's corner.
+    session_.Run("xdotool windowmove " + properties + " 0 0");
+    const auto dark = [](int red, int green, int blue) { return std::max({red, green, blue}) < 64; };
+    EXPECT_TRUE(XSession::PollUntil([&] { return CountPixels(dark, properties) > 0; }, 10s))
+        << "the page's text is not painted";
+    // The show goes on: its light changes while the modal frame is open.
+    int first = -1;
+    EXPECT_TRUE(XSession::PollUntil(
+        [&] {
+            const int lit = ColouredPixels(preview);
+            if (lit <= kLitShow) {
+                return false;
+            }
+            if (first < 0) {
+                first = lit;
+            }
+            return lit != first;
+        },
+        20s))
+        << "the show stands still under the properties (" << first << " lit pixels)";
+    EXPECT_FALSE(WindowId("Zyl Player ActiveX Control Properties").empty());
+    session_.Run("xdotool windowactivate --sync " + properties + " key Escape");
+    EXPECT_TRUE(
+        XSession::PollUntil([&] { return WindowId("Zyl Player ActiveX Control Properties").empty(); }, 10s));
     EXPECT_EQ(Ask("quit"), "ok");
     EXPECT_EQ(WaitForEnd(), 0);
 }
