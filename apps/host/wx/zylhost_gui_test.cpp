@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -249,5 +250,45 @@ TEST_F(ZylhostGuiTest, TheWholeControlIsInTheWindowAndPlaysBesideItsProperties)
     EXPECT_EQ(Ask("quit"), "ok");
     EXPECT_EQ(WaitForEnd(), 0);
 }
+
+// An object larger than the window system takes, or than the screen, is shown at the screen's
+// size: the container comes up within seconds, says so, answers and ends on SIGTERM.
+class ZylhostHugeObjectTest : public ZylhostFixture, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ZylhostHugeObjectTest, IsShownAtTheScreensSize)
+{
+    const std::string side = std::to_string(GetParam());
+    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"" + side +
+              "\" height=\"" + side + "\"></object>\n");
+    StartHost();
+    const std::string frame = WindowId("zylhost - page.html");
+    std::string screen;
+    session_.Run("xdotool getdisplaygeometry", &screen);
+    int screenWidth = 0;
+    int screenHeight = 0;
+    std::istringstream(screen) >> screenWidth >> screenHeight;
+    // The player's preview: far larger than a default object, and no larger than the screen.
+    EXPECT_TRUE(XSession::PollUntil(
+        [&] {
+            for (const auto& [id, width, height] : Children(frame)) {
+                if (width > screenWidth / 2 && width <= screenWidth && height > screenHeight / 2 &&
+                    height <= screenHeight) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        20s))
+        << ChildrenText(frame);
+    EXPECT_EQ(Ask("get Frame"), "ok 1");
+    EXPECT_NE(ReadFile(folder_ / "errors").find("object 1: larger than the screen; shown at "),
+              std::string::npos)
+        << ReadFile(folder_ / "errors");
+    EXPECT_EQ(WaitForEnd(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ZylhostHugeObjectTest, testing::Values(50000, 65535));
 
 } // namespace
