@@ -174,9 +174,9 @@ TEST_F(ZylhostGuiTest, CommandsWaitForAnOpenMenu)
 
 // The demo's page as a user opens it under a window manager: a 640 x 480 control playing a show.
 // The window holds the menu bar and the whole control, its playback strip included, and the
-// toolkit has nothing to complain of; the control's Properties, opened from the container's menu,
-// paint their page while the show goes on drawing beside them.
-TEST_F(ZylhostGuiTest, TheWholeControlIsInTheWindowAndPlaysBesideItsProperties)
+// toolkit has nothing to complain of; the control's Properties and the property list, modal
+// dialogs opened from the container's menu, paint while the show goes on drawing beside them.
+TEST_F(ZylhostGuiTest, TheWholeControlIsInTheWindowAndPlaysBesideItsDialogs)
 {
     constexpr int kWidth = 640;
     constexpr int kHeight = 480;
@@ -219,34 +219,41 @@ TEST_F(ZylhostGuiTest, TheWholeControlIsInTheWindowAndPlaysBesideItsProperties)
     EXPECT_EQ(ReadFile(folder_ / "errors").find("Gtk-CRITICAL"), std::string::npos)
         << ReadFile(folder_ / "errors");
 
-    session_.Run("xdotool windowactivate --sync " + frame + " key --delay 200 alt+c p");
-    std::string properties;
-    ASSERT_TRUE(XSession::PollUntil(
-        [&] { return !(properties = WindowId("Zyl Player ActiveX Control Properties")).empty(); }, 10s));
-    // Out of the show's way, at the screen's corner.
-    session_.Run("xdotool windowmove " + properties + " 0 0");
-    const auto dark = [](int red, int green, int blue) { return std::max({red, green, blue}) < 64; };
-    EXPECT_TRUE(XSession::PollUntil([&] { return CountPixels(dark, properties) > 0; }, 10s))
-        << "the page's text is not painted";
-    // The show goes on: its light changes while the modal frame is open.
-    int first = -1;
-    EXPECT_TRUE(XSession::PollUntil(
-        [&] {
-            const int lit = ColouredPixels(preview);
-            if (lit <= kLitShow) {
-                return false;
-            }
-            if (first < 0) {
-                first = lit;
-            }
-            return lit != first;
-        },
-        20s))
-        << "the show stands still under the properties (" << first << " lit pixels)";
-    EXPECT_FALSE(WindowId("Zyl Player ActiveX Control Properties").empty());
-    session_.Run("xdotool windowactivate --sync " + properties + " key Escape");
-    EXPECT_TRUE(
-        XSession::PollUntil([&] { return WindowId("Zyl Player ActiveX Control Properties").empty(); }, 10s));
+    // The container's modal dialogs of the control, each by its key in the Control menu.
+    const struct
+    {
+        const char* key;
+        const char* title;
+    } dialogs[] = {{"p", "Zyl Player ActiveX Control Properties"}, {"l", "Property List"}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.title);
+        session_.Run("xdotool windowactivate --sync " + frame + " key --delay 200 alt+c " + d.key);
+        std::string dialog;
+        ASSERT_TRUE(XSession::PollUntil([&] { return !(dialog = WindowId(d.title)).empty(); }, 10s));
+        // Out of the show's way, at the screen's corner.
+        session_.Run("xdotool windowmove " + dialog + " 0 0");
+        const auto dark = [](int red, int green, int blue) { return std::max({red, green, blue}) < 64; };
+        EXPECT_TRUE(XSession::PollUntil([&] { return CountPixels(dark, dialog) > 0; }, 10s))
+            << "the dialog's text is not painted";
+        // The show goes on: its light changes while the modal dialog is open.
+        int first = -1;
+        EXPECT_TRUE(XSession::PollUntil(
+            [&] {
+                const int lit = ColouredPixels(preview);
+                if (lit <= kLitShow) {
+                    return false;
+                }
+                if (first < 0) {
+                    first = lit;
+                }
+                return lit != first;
+            },
+            20s))
+            << "the show stands still under the dialog (" << first << " lit pixels)";
+        EXPECT_FALSE(WindowId(d.title).empty());
+        session_.Run("xdotool windowactivate --sync " + dialog + " key Escape");
+        EXPECT_TRUE(XSession::PollUntil([&] { return WindowId(d.title).empty(); }, 10s));
+    }
     EXPECT_EQ(Ask("quit"), "ok");
     EXPECT_EQ(WaitForEnd(), 0);
 }
