@@ -1,5 +1,7 @@
 #include "platform/wx/message_box_wx.h"
 
+#include "platform/wx/message_dialog_look_gtk.h"
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
@@ -78,6 +80,7 @@ wxWindow* TopLevelOwner(UiWindowId owner)
 MessageBoxAnswer ShowModal(wxWindow* parent, const char* text, const char* title, MessageBoxIcon icon,
                            MessageBoxButtons buttons)
 {
+    const NextMessageDialogLook look(icon);
     wxMessageDialog dialog(parent, LinesOf(text), wxString::FromUTF8(title != nullptr ? title : ""),
                            StyleOf(icon, buttons));
     switch (dialog.ShowModal()) {

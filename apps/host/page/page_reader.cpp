@@ -258,10 +258,10 @@ class Scanner
     size_t at_ = 0;
 };
 
-// The leading whole number of a size ("640", "640px"); 0 for anything else.
+// The leading whole number of a size ("640", "640px"), at most the largest side of a window; 0
+// for anything else.
 int32_t ReadSize(const std::string* text)
 {
-    constexpr int32_t kMaxSize = 1 << 16;
     if (text == nullptr) {
         return 0;
     }
@@ -271,7 +271,7 @@ int32_t ReadSize(const std::string* text)
         ++i;
     }
     for (; i < text->size() && (*text)[i] >= '0' && (*text)[i] <= '9'; ++i) {
-        value = std::min(kMaxSize, value * 10 + ((*text)[i] - '0'));
+        value = std::min(kMaxObjectSide, value * 10 + ((*text)[i] - '0'));
     }
     if (i < text->size() && (*text)[i] == '%') {
         return 0;

@@ -28,6 +28,8 @@ struct PageObject
 };
 
 inline constexpr size_t kMaxPageBytes = 16 * 1024 * 1024;
+// The largest side of a window the window system takes; a larger size in a page is cut to it.
+inline constexpr int32_t kMaxObjectSide = 32767;
 
 // The objects of the page's text, in the order they open.
 std::vector<PageObject> ReadPageObjects(std::string_view html);

@@ -83,8 +83,30 @@ TEST(PageReaderTest, BrokenPagesGiveWhatWasReadable)
         EXPECT_LE(objects.size(), 1u);
         for (const PageObject& object : objects) {
             EXPECT_FALSE(object.classId);
-            EXPECT_LE(object.width, 1 << 16);
+            EXPECT_LE(object.width, kMaxObjectSide);
         }
+    }
+}
+
+// Sizes beyond what the window system takes are cut to its largest side.
+TEST(PageReaderTest, SizesStopAtTheLargestSideOfAWindow)
+{
+    const struct
+    {
+        const char* size;
+        int32_t pixels;
+    } cases[] = {{"32767", 32767},
+                 {"32768", kMaxObjectSide},
+                 {"50000", kMaxObjectSide},
+                 {"65535", kMaxObjectSide},
+                 {"99999999999999px", kMaxObjectSide}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const auto objects =
+            ReadPageObjects(std::string("<object width=") + c.size + " height=" + c.size + "></object>");
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_EQ(objects[0].width, c.pixels);
+        EXPECT_EQ(objects[0].height, c.pixels);
     }
 }
 

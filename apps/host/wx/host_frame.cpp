@@ -3,10 +3,7 @@
 #include "apps/host/embedding/object_types.h"
 #include "apps/host/embedding/server_library.h"
 #include "apps/host/wx/property_list_dialog.h"
-#include "controls/fit_rect_to_screen.h"
 
-#include <gtk/gtk.h>
-#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
@@ -28,29 +25,6 @@ int MenuId(size_t index, int32_t action)
     return wxID_HIGHEST + 1 + static_cast<int>(index) * kActionCount + action;
 }
 
-ScreenRect ScreenRectOf(const wxRect& rect)
-{
-    return {rect.GetLeft(), rect.GetTop(), rect.GetLeft() + rect.GetWidth(), rect.GetTop() + rect.GetHeight()};
-}
-
-// The work areas of the monitors as the toolkit reports them.
-ScreenAreas CurrentScreenAreas()
-{
-    ScreenAreas screens;
-    const unsigned count = wxDisplay::GetCount();
-    screens.monitorsListed = count > 0;
-    for (unsigned i = 0; i < count; ++i) {
-        const wxDisplay display(i);
-        const ScreenRect workArea = ScreenRectOf(display.GetClientArea());
-        screens.monitorWorkAreas.emplace_back(workArea);
-        if (display.IsPrimary()) {
-            screens.primaryWorkArea = workArea;
-            screens.primaryScreen = {0, 0, display.GetGeometry().GetWidth(), display.GetGeometry().GetHeight()};
-        }
-    }
-    return screens;
-}
-
 } // namespace
 
 HostFrame::HostFrame(const wxString& title, std::string pageUrl, std::function<void(const std::string&)> writeEvent)
@@ -58,6 +32,9 @@ HostFrame::HostFrame(const wxString& title, std::string pageUrl, std::function<v
       page_(new wxPanel(this))
 {
     page_->SetSizer(new wxBoxSizer(wxHORIZONTAL));
+    auto* frame = new wxBoxSizer(wxVERTICAL);
+    frame->Add(page_, 1, wxEXPAND);
+    SetSizer(frame);
     Bind(wxEVT_CLOSE_WINDOW, &HostFrame::OnClose, this);
 }
 
@@ -76,9 +53,8 @@ std::vector<std::string> HostFrame::Embed(const std::vector<HostObjectRequest>& 
         }
         hosted_.push_back(std::move(hosted));
     }
-    page_->Fit();
-    Fit();
-    Layout();
+    // The objects are embedded at the sizes the page gives them.
+    GetSizer()->Fit(this);
 
     std::vector<std::string> failures;
     for (size_t i = 0; i < requests.size(); ++i) {
@@ -102,45 +78,11 @@ std::vector<std::string> HostFrame::Embed(const std::vector<HostObjectRequest>& 
         }
     }
     BuildMenu();
-    // The menu bar takes its height from the page, and on some toolkits only once it is shown.
-    SetClientSize(page_->GetBestSize());
-    CallAfter([this] { SetClientSize(page_->GetBestSize()); });
-    // The window manager placed the frame while it was small; the grown frame is kept on the
-    // screen once the window system has given it its size.
-    growing_ = g_signal_connect(GetHandle(), "configure-event", G_CALLBACK(&HostFrame::OnConfigured), this);
+    // The frame holds the menu bar above the page. Its size is set before it is first shown, so
+    // that the window manager places it whole; the toolkit learns the window manager's frame only
+    // once the window is shown, and sets a size fitted by the frame's sizer again then.
+    GetSizer()->Fit(this);
     return failures;
-}
-
-int HostFrame::OnConfigured(void*, void* configureEvent, void* self)
-{
-    auto* frame = static_cast<HostFrame*>(self);
-    const auto* event = static_cast<const GdkEventConfigure*>(configureEvent);
-    // The window holds the menu bar above the page: grown to hold both, the frame has its size, and
-    // a user who resizes it later places it where he likes.
-    const wxSize page = frame->page_->GetBestSize();
-    if (event->width >= page.x && event->height > page.y) {
-        g_signal_handler_disconnect(frame->GetHandle(), std::exchange(frame->growing_, 0));
-        frame->KeepOnScreen();
-    }
-    return FALSE;
-}
-
-void HostFrame::KeepOnScreen()
-{
-    // Grown to the page, a frame placed while small may reach past the screen's edge, hiding the
-    // objects' bottom. The toolkit's own idea of the frame's place may still be the one it asked
-    // for before the window manager placed it, so the place with the decorations is asked of the
-    // window system.
-    GdkWindow* window = gtk_widget_get_window(GetHandle());
-    if (window == nullptr) {
-        return;
-    }
-    GdkRectangle extents;
-    gdk_window_get_frame_extents(window, &extents);
-    ScreenRect rect{extents.x, extents.y, extents.x + extents.width, extents.y + extents.height};
-    if (FitRectToScreen(rect, 0, CurrentScreenAreas())) {
-        gtk_window_move(GTK_WINDOW(GetHandle()), rect.left, rect.top);
-    }
 }
 
 IOleObject* HostFrame::FirstObject() const

@@ -172,30 +172,130 @@ TEST_F(ZylhostGuiTest, CommandsWaitForAnOpenMenu)
     EXPECT_EQ(WaitForEnd(), 0);
 }
 
-// The container grows to its page once its menu bar is shown; grown, its window still lies
-// wholly on the screen, wherever the window manager had placed it while it was small.
-TEST_F(ZylhostGuiTest, TheGrownWindowStaysOnTheScreen)
+// The demo's page as a user opens it under a window manager: a 640 x 480 control playing a show.
+// The window holds the menu bar and the whole control, its playback strip included, and the
+// toolkit has nothing to complain of; the control's Properties and the property list, modal
+// dialogs opened from the container's menu, paint while the show goes on drawing beside them.
+TEST_F(ZylhostGuiTest, TheWholeControlIsInTheWindowAndPlaysBesideItsDialogs)
 {
-    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"640\" height=\"480\"></object>\n");
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 480;
+    ASSERT_EQ(session_.Run(std::string(ZYLGEN) +
+                           " --seconds 30 --servers 1 --channels 2 --form streamable '" +
+                           (folder_ / "show.zyl").string() + "' >/dev/null"),
+              0);
+    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"" +
+              std::to_string(kWidth) + "\" height=\"" + std::to_string(kHeight) +
+              "\">\n  <param name=\"Src\" value=\"show.zyl\">\n</object>\n");
     StartHost();
     const std::string frame = WindowId("zylhost - page.html");
-    ASSERT_TRUE(XSession::PollUntil([&] { return HasPreview(frame, 640, 480 / 2, 480 - 1); }, 20s));
+    std::string preview;
+    ASSERT_TRUE(XSession::PollUntil(
+        [&] {
+            for (const auto& [id, width, height] : Children(frame)) {
+                if (width == kWidth && height >= kHeight / 2 && height < kHeight) {
+                    preview = id;
+                }
+            }
+            return !preview.empty();
+        },
+        20s))
+        << ChildrenText(frame);
+    // The control is its preview with the strip below: it ends the object's height below the
+    // preview's top.
+    WindowPlace window;
+    WindowPlace control;
+    EXPECT_TRUE(XSession::PollUntil(
+        [&] {
+            window = PlaceOf(frame);
+            control = PlaceOf(preview);
+            return control.x >= window.x && control.y >= window.y &&
+                   control.x + kWidth <= window.x + window.width &&
+                   control.y + kHeight <= window.y + window.height;
+        },
+        10s))
+        << "the control at " << control.x << ", " << control.y << " in a window of " << window.width << " x "
+        << window.height << " at " << window.x << ", " << window.y;
+    EXPECT_EQ(ReadFile(folder_ / "errors").find("Gtk-CRITICAL"), std::string::npos)
+        << ReadFile(folder_ / "errors");
+
+    // The container's modal dialogs of the control, each by its key in the Control menu.
+    const struct
+    {
+        const char* key;
+        const char* title;
+    } dialogs[] = {{"p", "Zyl Player ActiveX Control Properties"}, {"l", "Property List"}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.title);
+        session_.Run("xdotool windowactivate --sync " + frame + " key --delay 200 alt+c " + d.key);
+        std::string dialog;
+        ASSERT_TRUE(XSession::PollUntil([&] { return !(dialog = WindowId(d.title)).empty(); }, 10s));
+        // Out of the show's way, at the screen's corner.
+        session_.Run("xdotool windowmove " + dialog + " 0 0");
+        const auto dark = [](int red, int green, int blue) { return std::max({red, green, blue}) < 64; };
+        EXPECT_TRUE(XSession::PollUntil([&] { return CountPixels(dark, dialog) > 0; }, 10s))
+            << "the dialog's text is not painted";
+        // The show goes on: its light changes while the modal dialog is open.
+        int first = -1;
+        EXPECT_TRUE(XSession::PollUntil(
+            [&] {
+                const int lit = ColouredPixels(preview);
+                if (lit <= kLitShow) {
+                    return false;
+                }
+                if (first < 0) {
+                    first = lit;
+                }
+                return lit != first;
+            },
+            20s))
+            << "the show stands still under the dialog (" << first << " lit pixels)";
+        EXPECT_FALSE(WindowId(d.title).empty());
+        session_.Run("xdotool windowactivate --sync " + dialog + " key Escape");
+        EXPECT_TRUE(XSession::PollUntil([&] { return WindowId(d.title).empty(); }, 10s));
+    }
+    EXPECT_EQ(Ask("quit"), "ok");
+    EXPECT_EQ(WaitForEnd(), 0);
+}
+
+// An object larger than the window system takes, or than the screen, is shown at the screen's
+// size: the container comes up within seconds, says so, answers and ends on SIGTERM.
+class ZylhostHugeObjectTest : public ZylhostFixture, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ZylhostHugeObjectTest, IsShownAtTheScreensSize)
+{
+    const std::string side = std::to_string(GetParam());
+    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"" + side +
+              "\" height=\"" + side + "\"></object>\n");
+    StartHost();
+    const std::string frame = WindowId("zylhost - page.html");
     std::string screen;
     session_.Run("xdotool getdisplaygeometry", &screen);
     int screenWidth = 0;
     int screenHeight = 0;
     std::istringstream(screen) >> screenWidth >> screenHeight;
-    WindowPlace place;
+    // The player's preview: far larger than a default object, and no larger than the screen.
     EXPECT_TRUE(XSession::PollUntil(
         [&] {
-            place = PlaceOf(frame);
-            return place.width >= 640 && place.height >= 480 && place.x >= 0 && place.y >= 0 &&
-                   place.x + place.width <= screenWidth && place.y + place.height <= screenHeight;
+            for (const auto& [id, width, height] : Children(frame)) {
+                if (width > screenWidth / 2 && width <= screenWidth && height > screenHeight / 2 &&
+                    height <= screenHeight) {
+                    return true;
+                }
+            }
+            return false;
         },
-        10s))
-        << place.width << " x " << place.height << " at " << place.x << ", " << place.y << " on " << screen;
-    EXPECT_EQ(Ask("quit"), "ok");
+        20s))
+        << ChildrenText(frame);
+    EXPECT_EQ(Ask("get Frame"), "ok 1");
+    EXPECT_NE(ReadFile(folder_ / "errors").find("object 1: larger than the screen; shown at "),
+              std::string::npos)
+        << ReadFile(folder_ / "errors");
     EXPECT_EQ(WaitForEnd(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, ZylhostHugeObjectTest, testing::Values(50000, 65535));
 
 } // namespace

@@ -267,12 +267,12 @@ class ZylhostFixture : public testing::Test
         }
         return false;
     }
-    // How many pixels of the screen are lit in a strong colour, as laser light is and the
-    // windows' grey, white and muted blue are not.
-    int ColouredPixels() const
+    // How many pixels of the screen (or of one window) meet `counts`, given red, green and blue;
+    // -1 when the picture could not be taken.
+    int CountPixels(const std::function<bool(int, int, int)>& counts, const std::string& window = {}) const
     {
         const std::filesystem::path shot = folder_ / "shot.png";
-        if (session_.Run(std::string(ZYLSHOT) + " png '" + shot.string() + "'") != 0) {
+        if (session_.Run(std::string(ZYLSHOT) + " png '" + shot.string() + "' " + window) != 0) {
             return -1;
         }
         HImageRef picture;
@@ -281,16 +281,25 @@ class ZylhostFixture : public testing::Test
         }
         HMemRef pixels = picture->LockPixels();
         const auto* bytes = static_cast<const uint8_t*>(pixels.GetData());
-        int lit = 0;
+        int counted = 0;
         for (int32_t y = 0; y < picture->Height(); ++y) {
             const uint8_t* row = bytes + static_cast<ptrdiff_t>(y) * picture->Pitch();
             for (int32_t x = 0; x < picture->Width(); ++x) {
                 const uint8_t* pixel = row + 4 * x;
-                const int spread = std::max({pixel[0], pixel[1], pixel[2]}) - std::min({pixel[0], pixel[1], pixel[2]});
-                lit += spread > kColourSpread ? 1 : 0;
+                counted += counts(pixel[2], pixel[1], pixel[0]) ? 1 : 0;
             }
         }
-        return lit;
+        return counted;
+    }
+    // How many pixels of the screen (or of one window) are lit in a strong colour, as laser light
+    // is and the windows' grey, white and muted blue are not.
+    int ColouredPixels(const std::string& window = {}) const
+    {
+        return CountPixels(
+            [](int red, int green, int blue) {
+                return std::max({red, green, blue}) - std::min({red, green, blue}) > kColourSpread;
+            },
+            window);
     }
     // A number answered by "get Name", or -1.
     double Number(const std::string& name)
