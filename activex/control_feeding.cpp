@@ -1,8 +1,10 @@
 #include "activex/control_feeding.h"
 
 #include "activex/control_player.h"
+#include "show/show_file_format.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -19,6 +21,16 @@ constexpr int32_t kMegabyteDigits = 5;
 constexpr int32_t kPercentDigits = 3;
 constexpr int32_t kSecondDigits = 5;
 constexpr int32_t kFractionDigits = 1;
+
+// The show reader's own words for bytes that are no show.
+constexpr const char* kNotAShowText = "Invalid Zyl file!";
+
+// Whether the bytes so far can begin a show: its magic, or as much of it as arrived.
+bool MayBeShow(const UrlDownloadBytes& bytes)
+{
+    const size_t length = std::min(static_cast<size_t>(std::max(bytes.length, 0)), sizeof ShowFile::kMagic);
+    return std::memcmp(bytes.block.CStr(), ShowFile::kMagic, length) == 0;
+}
 
 uint32_t ByteCount(int64_t size)
 {
@@ -229,6 +241,10 @@ void ControlFeeding::OnDataArrived(int64_t size, uint32_t flags, bool readNow)
     }
     if (readNow) {
         buffer_ = path_->Take();
+        if (!MayBeShow(buffer_)) {
+            RefuseBytes();
+            return;
+        }
     }
     const bool last = Throttle(size, flags);
     if (host_.Player() != nullptr && (last || size >= nextThreshold_)) {
@@ -245,6 +261,25 @@ void ControlFeeding::OnDataArrived(int64_t size, uint32_t flags, bool readNow)
     }
     released_ = ByteCount(size);
     ShowProgress(size);
+}
+
+// Bytes that cannot begin a show put the buffer in error: it keeps nothing more and the player
+// gets none of them. Waiting for the transfer's end would keep every byte of an endless one, so
+// the transfer ends here, and the load with it, saying why.
+void ControlFeeding::RefuseBytes()
+{
+    path_->Close();
+    transferOpen_ = false;
+    deferred_ = Deferred();
+    failure_ = path_->Location() + ": " + kNotAShowText;
+    // What began like a show goes with the rest.
+    if (ControlPlayer* player = host_.Player(); player != nullptr && fed_ > 0) {
+        player->CloseAll(false);
+    }
+    ReleaseBuffer();
+    fed_ = 0;
+    total_ = 0;
+    OnLoadComplete();
 }
 
 void ControlFeeding::BeginData(bool readNow)

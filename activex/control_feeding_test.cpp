@@ -7,6 +7,7 @@
 #include "activex/test_support/fake_data_path.h"
 #include "foundation/tasks/test_support/fake_time_source.h"
 #include "preview/preview_command_ids.h"
+#include "show/show_file_format.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,13 @@ namespace {
 constexpr const char* kShowUrl = "http://example.test/shows/demo.zyl";
 constexpr uint64_t kUsPerSecond = 1000000;
 
+// A show's magic, then a pattern.
 std::string Body(size_t size)
 {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<char>((i * 13 + i / 256) & 0xFF);
+        bytes[i] =
+            i < sizeof ShowFile::kMagic ? ShowFile::kMagic[i] : static_cast<char>((i * 13 + i / 256) & 0xFF);
     }
     return bytes;
 }
@@ -339,6 +342,41 @@ TEST_F(FeedingTest, WhatArrivesWhileThePlayerIsBusyIsFedAfterIt)
     EXPECT_EQ(player_.deepestFeed, 1);
     EXPECT_EQ(Feedings(), (FeedList{"Open 1000", "Feed 10000 final"}));
     EXPECT_EQ(Loaded(), 100);
+}
+
+// Bytes that cannot begin a show are kept no longer than it takes to see it: the transfer ends,
+// the player gets none of them, and the status says why.
+TEST_F(FeedingTest, BytesThatAreNoShowEndTheTransferAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::string start;
+        std::vector<int32_t> arrivals;
+    } cases[] = {
+        {"garbage", "<html>", {1000}},
+        {"magic cut short", std::string("ZYX", 3), {2, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player_.feedings.clear();
+        std::string body = Body(100000);
+        body.replace(0, c.start.size(), c.start);
+        Load(body);
+        path_->Announce(100000);
+        for (const int32_t n : c.arrivals) {
+            path_->Arrive(n);
+        }
+        EXPECT_FALSE(path_->IsOpen());
+        // Only what could begin a show reached the player, and it is closed again.
+        for (const FakeControlPlayer::Feeding& f : player_.feedings) {
+            EXPECT_LT(f.size, static_cast<int32_t>(sizeof ShowFile::kMagic));
+        }
+        EXPECT_EQ(player_.calls.back(), "CloseAll");
+        EXPECT_EQ(Status(), std::string(kShowUrl) + ": Invalid Zyl file!");
+        EXPECT_EQ(Loaded(), 0);
+        EXPECT_EQ(Get("ReadyState"), ZVariant::FromI4(CZylPlayerActiveXCtrl::kReadyStateComplete));
+    }
 }
 
 TEST_F(FeedingTest, WithoutAWindowNothingIsFed)

@@ -6,6 +6,7 @@
 #include "activex/test_support/control_test_fixture.h"
 #include "platform/net/test_support/loopback_http_server.h"
 #include "platform/test_support/fake_ui_environment.h"
+#include "show/show_file_format.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,13 @@ std::unique_ptr<ControlDownload> MakeReachableUrlFeeding(ControlDownloadHost& ho
     return std::make_unique<ControlFeeding>(host, std::move(path));
 }
 
+// A show's magic, then a pattern.
 std::string Pattern(size_t size)
 {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+        bytes[i] =
+            i < sizeof ShowFile::kMagic ? ShowFile::kMagic[i] : static_cast<char>((i * 7 + i / 251) & 0xFF);
     }
     return bytes;
 }
@@ -77,10 +80,18 @@ TEST_F(UrlFeedingTest, ThePlayerGetsTheBodyAsItArrivesAndTheStatusSaysWhyALoadFa
         const char* status;
     } cases[] = {
         {"whole", {.body = body, .step = 8192, .pauseMs = 1}, body.size(), ""},
-        {"cut", {.body = body, .declaredLength = 400000, .step = 8192, .pauseMs = 1}, body.size(), "partial file"},
+        {"cut",
+         {.body = body, .declaredLength = 400000, .step = 8192, .pauseMs = 1},
+         body.size(),
+         "partial file"},
         {"missing", {.body = "no such show", .status = 404}, 0, "answered 404"},
         // A length beyond the largest show ends the transfer at the headers.
         {"huge", {.body = body.substr(0, 1000), .declaredLength = int64_t{1} << 40}, 0, "a show may have"},
+        // Bytes that are no show, without end: the transfer ends at its first bytes.
+        {"garbage",
+         {.body = body.substr(4, 65536), .declareLength = false, .endless = true},
+         0,
+         "Invalid Zyl file!"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

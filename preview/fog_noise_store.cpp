@@ -120,7 +120,8 @@ bool FogNoiseStore::ReadFromFiles(const FogNoiseRequest& request)
         LArchiveFile file;
         if (!file.Open(path.CStr(), kArchiveFileRead))
             continue;
-        noise_.Read(file);
+        // A file holds the noise its name stands for, or it is not read at all.
+        noise_.Read(file, request.x, request.y, request.z);
         file.Close();
         if (Fits(request))
             return true;

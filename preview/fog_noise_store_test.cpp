@@ -111,6 +111,23 @@ TEST(FogNoiseStore, SkipsFilesOfOtherSizesAndBrokenOnes)
     EXPECT_EQ(store.Noise().Z(), 8);
 }
 
+// A file holds what its name says or nothing: a deeper cube under a cube's name (or a flat
+// noise's) could claim any depth and be read whole first.
+TEST(FogNoiseStore, RefusesFilesDeeperThanTheirName)
+{
+    const FogNoiseRequest requests[] = {Cube(8), {8, 8, 1, 3}};
+    for (const FogNoiseRequest& request : requests) {
+        SCOPED_TRACE(request.z);
+        TemporaryFolders temp;
+        WriteNoiseFile(temp.Folder("current"), 8, 8, 9, 5);
+        fs::rename(temp.Folder("current") / "F8x8x9.dat",
+                   temp.Folder("current") / FogNoiseFileName(request.x, request.y, request.z).CStr());
+        FogNoiseStore store(temp.Folders());
+        EXPECT_NE(store.Obtain(request, {}), FogNoiseStore::Outcome::FromFile);
+        EXPECT_EQ(store.Noise().Z(), request.z);
+    }
+}
+
 TEST(FogNoiseStore, WritesAComputedCubeOnceAndNoFlatNoise)
 {
     TemporaryFolders temp;

@@ -574,6 +574,7 @@ class LBeamvista : public LMsgReceiverMS,
 
     // --- Settings files, resets and background pictures -----------------------------------------
     bool ReadSettingsFileAt(const XAString& path);
+    void ReportRefusedPictures(const XAString& path);
 
     LSettingsPictures pictures_;
     // Kept for parameter files only.

@@ -124,7 +124,23 @@ bool LBeamvista::ReadSettingsFileAt(const XAString& path)
     content.pars.ApplyToParameters(kBeamvistaFileGroups);
     ReloadAllBitmapTextures();
     Redraw();
+    ReportRefusedPictures(path);
     return true;
+}
+
+// Pictures too large to show are kept as bytes, so that the file saves as it was, but the user
+// learns why they do not appear.
+void LBeamvista::ReportRefusedPictures(const XAString& path)
+{
+    XAString refused;
+    for (LLaserPreviewBitmap& picture : pictures_) {
+        if (picture.FileBytes().IsEmpty() || !picture.Decode().IsEmpty() || !picture.DecodeError().Failed())
+            continue;
+        refused =
+            refused + (refused.IsEmpty() ? "" : "\n") + picture.Name() + ": " + picture.DecodeError().Text();
+    }
+    if (!refused.IsEmpty())
+        ReportFileError(path, refused, kLoadFailedCaption);
 }
 
 void LBeamvista::ResetParameters(bool fromShow, uint32_t groupMask)

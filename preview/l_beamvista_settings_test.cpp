@@ -3,6 +3,7 @@
 #include "foundation/archives/archive_file.h"
 #include "foundation/archives/archive_xstring.h"
 #include "foundation/pictures/h_image.h"
+#include "foundation/pictures/test_support/picture_fixtures.h"
 #include "platform/test_support/message_box_fake.h"
 #include "preview/settings_file.h"
 #include "preview/test_support/preview_test_fixture.h"
@@ -122,6 +123,41 @@ TEST_F(PreviewSettingsTest, AFileNamingABackgroundWithoutItsPictureEmptiesTheSlo
     ASSERT_TRUE(preview_.LoadSettingsFile(File("named.zyp").c_str()));
     EXPECT_FALSE(preview_.HasBackgroundPicture(0));
     EXPECT_EQ(std::string(Live().o_bg0_filename.CStr()), File("picture.bmp"));
+}
+
+// A small file holding a picture larger than any preview shows: the picture is refused, with its
+// name and why, and the rest of the file is taken; its bytes stay, so saving again keeps them.
+TEST_F(PreviewSettingsTest, APictureTooLargeToShowIsRefusedAndTheRestIsLoaded)
+{
+    const fixtures::Bytes png = fixtures::WriteUniformGreyPng(16384, 16384, 128);
+    LArchiveXString record;
+    record.OpenWrite(0);
+    record.WriteVersion(0, 0);
+    record.WriteCounted(png.data(), static_cast<int32_t>(png.size()));
+    record.WriteString(XAString("bomb.png"));
+    for (int i = 0; i < LLaserPreviewBitmap::kParameterCount; ++i)
+        record.WriteFloat(1);
+    const XAString recordBytes = record.TakeString();
+    LArchiveXString reader;
+    ASSERT_TRUE(reader.OpenRead(recordBytes, -1));
+    LSettingsPictures pictures;
+    pictures[1].Read(reader);
+    ASSERT_FALSE(reader.Status().Failed());
+    LBeamvistaPars pars = Live();
+    pars.o_fog_intensity = 0.25f;
+    pars.BgFilename(1) = "bomb.png";
+    pars.BgSwitch(1) = 1;
+    LArchiveFile file(File("bomb.zyp").c_str(), kArchiveFileCreate, true);
+    WriteSettingsFile(file, pars, pictures);
+    ASSERT_TRUE(file.Close());
+
+    EXPECT_TRUE(preview_.LoadSettingsFile(File("bomb.zyp").c_str()));
+    EXPECT_FLOAT_EQ(Live().o_fog_intensity, 0.25f);
+    EXPECT_TRUE(preview_.HasBackgroundPicture(1));
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].title, "Load failed");
+    EXPECT_EQ(boxes_.shown[0].text,
+              File("bomb.zyp") + "\n\nbomb.png: Picture larger than 4096 x 4096 pixels!");
 }
 
 TEST_F(PreviewSettingsTest, AFailedLoadChangesNothing)

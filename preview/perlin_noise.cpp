@@ -366,6 +366,17 @@ void LPerlinNoiseUChar::Write(LArchiveBase& archive) const
 
 void LPerlinNoiseUChar::Read(LArchiveBase& archive)
 {
+    ReadRecord(archive, nullptr);
+}
+
+void LPerlinNoiseUChar::Read(LArchiveBase& archive, int32_t x, int32_t y, int32_t z)
+{
+    const Sides required{x, y, z};
+    ReadRecord(archive, &required);
+}
+
+void LPerlinNoiseUChar::ReadRecord(LArchiveBase& archive, const Sides* required)
+{
     Clear();
     int32_t version = 0;
     if (!archive.ReadVersion(kCacheVersion, kCacheVersion, version))
@@ -375,6 +386,8 @@ void LPerlinNoiseUChar::Read(LArchiveBase& archive)
     const int32_t z = archive.ReadCount();
     const int32_t stored = archive.ReadCount();
     if (archive.HasError() || x < 1 || y < 1 || z < 1 || CellsOf(x, y, z) != stored)
+        return;
+    if (required != nullptr && (x != required->x || y != required->y || z != required->z))
         return;
     // Checked against what the stream holds before anything is allocated.
     if (!archive.HasBytes(stored) || !Assign(x, y, z, nullptr))

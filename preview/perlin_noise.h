@@ -85,6 +85,9 @@ class LPerlinNoiseUChar : public LPerlinNoiseBase
     // Clears unless the record holds positive sizes and exactly x y z bytes that the archive
     // still has; the archive is then left in error.
     void Read(LArchiveBase& archive);
+    // The same for a record that must hold exactly these sides: any other is refused at its header,
+    // before its bytes are checked or allocated.
+    void Read(LArchiveBase& archive, int32_t x, int32_t y, int32_t z);
     void Clear();
 
     bool IsEmpty() const { return bytes_ == nullptr; }
@@ -95,6 +98,15 @@ class LPerlinNoiseUChar : public LPerlinNoiseBase
     const uint8_t* Bytes() const { return bytes_.get(); }
 
   private:
+    struct Sides
+    {
+        int32_t x;
+        int32_t y;
+        int32_t z;
+    };
+    // required: the only sides accepted; null: any.
+    void ReadRecord(LArchiveBase& archive, const Sides* required);
+
     int32_t x_ = 0;
     int32_t y_ = 0;
     int32_t z_ = 0;

@@ -36,6 +36,7 @@ void LLaserPreviewBitmap::Clear()
     fileBytes_ = XAString();
     type_ = kTypePng;
     picture_.Release();
+    decodeError_ = CError();
     parameters_.fill(0);
 }
 
@@ -67,14 +68,16 @@ CError LLaserPreviewBitmap::Load(const char* path, const XAString* fileBytes, co
     name_ = XAFsName(path).FileNamePart();
     TypeFromName();
     if (Decode().IsEmpty()) {
+        const CError error =
+            decodeError_.Failed() ? decodeError_ : CError::CErrorFromText(kUnreadableText, 0);
         Clear();
-        return CError::CErrorFromText(kUnreadableText, 0);
+        return error;
     }
     parameters_ = parameters;
     return CError();
 }
 
-HImageRef LLaserPreviewBitmap::DecodeAs(int32_t type) const
+HImageRef LLaserPreviewBitmap::DecodeAs(int32_t type, CError& error) const
 {
     LArchiveXString archive;
     HImageRef image;
@@ -82,13 +85,14 @@ HImageRef LLaserPreviewBitmap::DecodeAs(int32_t type) const
         return image;
     switch (type) {
     case kTypePng:
-        LPngReader(false).Read(nullptr, &archive, image);
+        error = LPngReader(false, kLargestSide).Read(nullptr, &archive, image);
         break;
     case kTypeJpeg:
-        LJPegReader().Read(nullptr, &archive, INT32_MAX, INT32_MAX, image);
+        error = LJPegReader(kLargestSide).Read(nullptr, &archive, kLargestSide, kLargestSide, image);
         break;
     case kTypeBmp:
-        HImage::ReadBmp(image, archive, name_.CStr(), true, false);
+        HImage::ReadBmp(image, archive, name_.CStr(), true, false, kLargestSide);
+        error = archive.Status();
         break;
     default:
         break;
@@ -100,16 +104,21 @@ const HImageRef& LLaserPreviewBitmap::Decode()
 {
     if (!picture_.IsEmpty() || fileBytes_.IsEmpty())
         return picture_;
-    HImageRef image = DecodeAs(type_);
+    const XAString tooLarge = ImageTooLargeText(kLargestSide, kLargestSide);
+    CError error;
+    HImageRef image = DecodeAs(type_, error);
     for (const int32_t other : kTypes) {
-        if (!image.IsEmpty())
+        // A reader that knew the picture and found it too large ends the search.
+        if (!image.IsEmpty() || error.ErrorText() == tooLarge)
             break;
         if (other == type_)
             continue;
-        image = DecodeAs(other);
+        error = CError();
+        image = DecodeAs(other, error);
         if (!image.IsEmpty())
             type_ = other;
     }
+    decodeError_ = image.IsEmpty() && error.ErrorText() == tooLarge ? error : CError();
     if (!image.IsEmpty())
         picture_ = image->Convert();
     return picture_;

@@ -51,6 +51,20 @@ Bytes SmallPalettisedBmp()
     return fixtures::BuildBmp(bmp);
 }
 
+// A picture record as a show or a parameter file holds it.
+Bytes RecordOf(const char* name, const Bytes& bytes)
+{
+    LArchiveXString writer;
+    writer.OpenWrite(256);
+    writer.WriteVersion(1, 1);
+    writer.WriteCounted(bytes.data(), static_cast<int32_t>(bytes.size()));
+    writer.WriteString(XAString(name));
+    writer.WriteCount(LLaserPreviewBitmap::kTypePng);
+    for (int i = 0; i < LLaserPreviewBitmap::kParameterCount; ++i)
+        writer.WriteFloat(1.0f);
+    return fixtures::ArchiveBytes(writer);
+}
+
 const LLaserPreviewBitmap::Parameters kLoaderParameters = {1.0f, 1.0f, 0.0f, 0.0f, 1.0f};
 const Bytes kLoaderParameterBytes = {0x3F, 0x80, 0, 0, 0x3F, 0x80, 0,    0,    0, 0,
                                      0,    0,    0, 0, 0,    0,    0x3F, 0x80, 0, 0};
@@ -178,6 +192,59 @@ TEST(LLaserPreviewBitmap, LoadReadsTheFileAndRefusesWhatNoReaderReads)
     std::remove(path.c_str());
     EXPECT_TRUE(bitmap.Load(path.c_str(), nullptr, kLoaderParameters).Failed());
     EXPECT_TRUE(bitmap.Name().IsEmpty());
+}
+
+// What a preview can show is bounded: a picture beyond it is refused from its header, whatever
+// its file's size, or a JPEG is decoded at a scale that fits.
+TEST(LLaserPreviewBitmap, PicturesBeyondWhatAPreviewShowsAreRefusedOrScaledDown)
+{
+    const int32_t side = LLaserPreviewBitmap::kLargestSide;
+    const std::string tooLarge =
+        "Picture larger than " + std::to_string(side) + " x " + std::to_string(side) + " pixels!";
+    fixtures::BmpBuild wideBmp;
+    wideBmp.bitCount = 24;
+    wideBmp.width = side + 1;
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        // The picture's sides; 0: refused.
+        int32_t width;
+        int32_t height;
+    } cases[] = {
+        {"bomb.png", fixtures::WriteUniformGreyPng(16384, 16384, 128), 0, 0},
+        {"wide.png", fixtures::WriteUniformGreyPng(side + 1, 1, 128), 0, 0},
+        {"high.png", fixtures::WriteUniformGreyPng(1, side + 1, 128), 0, 0},
+        {"wide.bmp", fixtures::BuildBmp(wideBmp), 0, 0},
+        {"largest.png", fixtures::WriteUniformGreyPng(side, 2, 128), side, 2},
+        {"wide.jpg", fixtures::WriteJpeg(2 * side, 16, 3, JCS_RGB, fixtures::SmoothRgb(2 * side, 16)), side,
+         8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const XAString bytes = AsString(c.bytes);
+        LLaserPreviewBitmap loaded;
+        const CError error = loaded.Load(c.name, &bytes, kLoaderParameters);
+        // The same bytes from a show or a parameter file, decoded when shown; the record keeps them.
+        LLaserPreviewBitmap recorded;
+        ASSERT_EQ(ReadRecord(recorded, RecordOf(c.name, c.bytes)), "");
+        const HImageRef& decoded = recorded.Decode();
+        EXPECT_EQ(recorded.FileBytes(), bytes);
+        if (c.width == 0) {
+            EXPECT_EQ(error.ErrorText(), tooLarge.c_str());
+            EXPECT_TRUE(loaded.FileBytes().IsEmpty());
+            EXPECT_TRUE(decoded.IsEmpty());
+            EXPECT_EQ(recorded.DecodeError().ErrorText(), tooLarge.c_str());
+            continue;
+        }
+        ASSERT_FALSE(error.Failed()) << error.ErrorText().CStr();
+        for (const HImageRef* picture : {&loaded.Picture(), &decoded}) {
+            ASSERT_FALSE(picture->IsEmpty());
+            EXPECT_EQ((*picture)->Width(), c.width);
+            EXPECT_EQ((*picture)->Height(), c.height);
+        }
+        EXPECT_FALSE(recorded.DecodeError().Failed());
+    }
 }
 
 } // namespace

@@ -113,8 +113,8 @@ enum class RowMode {
 class BmpReader
 {
   public:
-    BmpReader(LArchiveBase& archive, bool trueColour, bool alpha)
-        : archive_(archive), trueColour_(trueColour), alpha_(alpha)
+    BmpReader(LArchiveBase& archive, bool trueColour, bool alpha, int32_t largestSide)
+        : archive_(archive), trueColour_(trueColour), alpha_(alpha), largestSide_(largestSide)
     {
     }
 
@@ -150,6 +150,7 @@ class BmpReader
     LArchiveBase& archive_;
     const bool trueColour_;
     const bool alpha_;
+    const int32_t largestSide_;
     BmpFileHeader file_;
     BmpInfoHeader info_;
     uint8_t masks_[kBmpMaskBytes] = {};
@@ -211,8 +212,8 @@ bool BmpReader::CheckFormat()
     topDown_ = info_.height < 0;
     width_ = info_.width;
     height_ = topDown_ ? -info_.height : info_.height;
-    if (width_ > kImageMaxSide || height_ > kImageMaxSide)
-        return Fail(kImageTooLargeText);
+    if (width_ > largestSide_ || height_ > largestSide_)
+        return Fail(ImageTooLargeText(largestSide_, largestSide_));
     switch (info_.compression) {
     case kBmpRgb:
     case kBmpBitFields:
@@ -404,12 +405,13 @@ HImageRef BmpReader::Read(const char* name)
 
 } // namespace
 
-bool HImage::ReadBmp(HImageRef& target, LArchiveBase& archive, const char* name, bool trueColour, bool alpha)
+bool HImage::ReadBmp(HImageRef& target, LArchiveBase& archive, const char* name, bool trueColour, bool alpha,
+                     int32_t largestSide)
 {
     target.Release();
     if (archive.HasError())
         return false;
-    HImageRef image = BmpReader(archive, trueColour, alpha).Read(name);
+    HImageRef image = BmpReader(archive, trueColour, alpha, std::min(largestSide, kImageMaxSide)).Read(name);
     if (archive.HasError())
         return false;
     target = image;

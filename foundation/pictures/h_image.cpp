@@ -169,3 +169,8 @@ HImageRef HImage::Create(const char* name, int32_t width, int32_t height, bool c
     return HImageFromParts(nameBlock.GetHandle(), nameLength, width, height, wordsPerLine, flags, 0,
                            kHMemNoHandle, pixelBlock.GetHandle());
 }
+
+XAString ImageTooLargeText(int32_t largestWidth, int32_t largestHeight)
+{
+    return XAString::Format("Picture larger than %d x %d pixels!", largestWidth, largestHeight);
+}

@@ -30,6 +30,8 @@ inline constexpr int32_t kImageSmallSide = 256;
 
 inline constexpr const char* kImageOutOfMemoryText = "Out of memory!";
 inline constexpr const char* kImageTooLargeText = "Picture larger than 16384 x 16384 pixels!";
+// The same words for a reader asked for pictures of at most these sides.
+XAString ImageTooLargeText(int32_t largestWidth, int32_t largestHeight);
 
 struct HImagePaletteEntry
 {
@@ -79,9 +81,9 @@ class HImage
     HImageRef Convert() const;
 
     // BMP files; errors go to the archive's status. The target is released first and stays
-    // empty on failure.
+    // empty on failure. A picture with a side beyond largestSide is refused at its header.
     static bool ReadBmp(HImageRef& target, LArchiveBase& archive, const char* name, bool trueColour,
-                        bool alpha);
+                        bool alpha, int32_t largestSide = kImageMaxSide);
     static CError LoadBmpFile(HImageRef& target, const char* fileName, bool trueColour, bool alpha);
     bool WriteBmp(LArchiveBase& archive) const;
     // Writes a temporary file beside the target and renames it over the target, so that a

@@ -28,7 +28,7 @@ constexpr long kDecoderMemory = 512L * 1024 * 1024;
 class LJPegReader::Decoder
 {
   public:
-    Decoder();
+    explicit Decoder(int32_t largestSide);
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
     ~Decoder();
@@ -69,6 +69,7 @@ class LJPegReader::Decoder
     jpeg_decompress_struct decompress_{};
     ErrorManager error_{};
     ArchiveSource source_{};
+    const int32_t largestSide_;
     FILE* file_ = nullptr;
     bool started_ = false;
     bool created_ = false;
@@ -76,7 +77,7 @@ class LJPegReader::Decoder
     HMemRef pixels_;
 };
 
-LJPegReader::Decoder::Decoder()
+LJPegReader::Decoder::Decoder(int32_t largestSide) : largestSide_(std::min(largestSide, kImageMaxSide))
 {
     decompress_.err = jpeg_std_error(&error_.pub);
     error_.pub.error_exit = &LJPegReader::Decoder::ErrorExit;
@@ -217,7 +218,9 @@ LJPegReader::Decoder::Outcome LJPegReader::Decoder::DecodeGuarded(LArchiveBase* 
     decompress_.scale_num = 1;
     decompress_.scale_denom = static_cast<unsigned int>(denominator);
     jpeg_calc_output_dimensions(&decompress_);
-    if (decompress_.output_width > kImageMaxSide || decompress_.output_height > kImageMaxSide)
+    // Even the smallest scale may not bring it down: it is refused before it is decoded.
+    if (decompress_.output_width > static_cast<JDIMENSION>(largestSide_) ||
+        decompress_.output_height > static_cast<JDIMENSION>(largestSide_))
         return Outcome::TooLarge;
     row_ = static_cast<uint8_t*>(
         std::malloc(static_cast<size_t>(decompress_.output_width) * decompress_.output_components));
@@ -250,7 +253,7 @@ CError LJPegReader::Decoder::Read(const char* fileName, LArchiveBase* archive, i
     } else if (outcome == Outcome::OutOfMemory) {
         status.SetError(kMemoryText, 0);
     } else if (outcome == Outcome::TooLarge) {
-        status.SetError(kImageTooLargeText, 0);
+        status.SetError(ImageTooLargeText(largestSide_, largestSide_), 0);
     }
     const int32_t width = static_cast<int32_t>(decompress_.output_width);
     const int32_t height = static_cast<int32_t>(decompress_.output_height);
@@ -265,7 +268,7 @@ CError LJPegReader::Decoder::Read(const char* fileName, LArchiveBase* archive, i
     return status;
 }
 
-LJPegReader::LJPegReader() : decoder_(std::make_unique<Decoder>())
+LJPegReader::LJPegReader(int32_t largestSide) : decoder_(std::make_unique<Decoder>(largestSide))
 {
 }
 

@@ -14,7 +14,9 @@ class LArchiveBase;
 class LJPegReader
 {
   public:
-    LJPegReader();
+    // A picture with a side beyond largestSide even at the smallest scale is refused at its
+    // header, before it is decoded.
+    explicit LJPegReader(int32_t largestSide = kImageMaxSide);
     LJPegReader(const LJPegReader&) = delete;
     LJPegReader& operator=(const LJPegReader&) = delete;
     virtual ~LJPegReader();

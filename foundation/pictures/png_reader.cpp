@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
@@ -49,7 +50,7 @@ uint8_t ScaledGrey(png_uint_16 grey, int bitDepth)
 class LPngReader::Decoder
 {
   public:
-    explicit Decoder(bool keepAlpha);
+    Decoder(bool keepAlpha, int32_t largestSide);
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
     ~Decoder();
@@ -60,7 +61,7 @@ class LPngReader::Decoder
     CError Read(const char* fileName, LArchiveBase* archive, HImageRef& picture);
 
   private:
-    enum class Outcome { Decoded, LibraryError, OutOfMemory };
+    enum class Outcome { Decoded, LibraryError, OutOfMemory, TooLarge };
 
     void Close();
     CError OpenFile(const char* fileName);
@@ -74,6 +75,7 @@ class LPngReader::Decoder
     static void ReadFromArchive(png_structp png, png_bytep data, size_t length);
 
     const bool keepAlpha_;
+    const int32_t largestSide_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     FILE* file_ = nullptr;
@@ -96,7 +98,8 @@ class LPngReader::Decoder
     HMemRef pixels_;
 };
 
-LPngReader::Decoder::Decoder(bool keepAlpha) : keepAlpha_(keepAlpha)
+LPngReader::Decoder::Decoder(bool keepAlpha, int32_t largestSide)
+    : keepAlpha_(keepAlpha), largestSide_(std::min(largestSide, kImageMaxSide))
 {
 }
 
@@ -227,9 +230,11 @@ LPngReader::Decoder::Outcome LPngReader::Decoder::DecodeGuarded()
     else
         png_init_io(png_, file_);
     png_set_sig_bytes(png_, kSignatureBytes);
-    png_set_user_limits(png_, kImageMaxSide, kImageMaxSide);
     png_read_info(png_, info_);
     ReadHeader();
+    // Nothing in proportion to the picture has been allocated yet.
+    if (width_ > static_cast<png_uint_32>(largestSide_) || height_ > static_cast<png_uint_32>(largestSide_))
+        return Outcome::TooLarge;
     StoreBackground();
     RequestTransformations();
     const int passes = png_set_interlace_handling(png_);
@@ -267,6 +272,8 @@ CError LPngReader::Decoder::Read(const char* fileName, LArchiveBase* archive, HI
             status.SetError(kMemoryText, 0);
         else if (outcome == Outcome::LibraryError)
             status.SetError(kLibraryText, 0);
+        else if (outcome == Outcome::TooLarge)
+            status.SetError(ImageTooLargeText(largestSide_, largestSide_), 0);
     }
     if (!status.Failed()) {
         const uint32_t flags = kImageTrueColour | (hasAlpha_ ? kImageAlpha : 0);
@@ -287,7 +294,8 @@ CError LPngReader::Decoder::Read(const char* fileName, LArchiveBase* archive, HI
     return status;
 }
 
-LPngReader::LPngReader(bool keepAlpha) : decoder_(std::make_unique<Decoder>(keepAlpha))
+LPngReader::LPngReader(bool keepAlpha, int32_t largestSide)
+    : decoder_(std::make_unique<Decoder>(keepAlpha, largestSide))
 {
 }
 

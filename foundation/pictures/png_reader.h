@@ -14,7 +14,8 @@ class LArchiveBase;
 class LPngReader
 {
   public:
-    explicit LPngReader(bool keepAlpha);
+    // A picture with a side beyond largestSide is refused at its header, before it is decoded.
+    explicit LPngReader(bool keepAlpha, int32_t largestSide = kImageMaxSide);
     LPngReader(const LPngReader&) = delete;
     LPngReader& operator=(const LPngReader&) = delete;
     virtual ~LPngReader();

@@ -235,7 +235,7 @@ TEST(LPngReader, FailuresKeepTheTarget)
                            Bad{"signature only", Bytes(good.begin(), good.begin() + 8), "Read error! (PNG5)"},
                            Bad{"cut short", Bytes(good.begin(), good.end() - 20), "Read error! (PNG5)"},
                            Bad{"damaged header", badCrc, "Read error! (PNG5)"},
-                           Bad{"too wide", fixtures::WritePng(wide), "Read error! (PNG5)"}}) {
+                           Bad{"too wide", fixtures::WritePng(wide), kImageTooLargeText}}) {
         LArchiveXString archive;
         archive.OpenReadMemory(bad.file.data(), static_cast<int32_t>(bad.file.size()), false);
         HImageRef image = HImage::Create(nullptr, 1, 1, true, false);

@@ -21,3 +21,12 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
     }
     return true;
 }
+
+std::string FoldAsciiCase(std::string_view text)
+{
+    std::string folded(text);
+    for (char& c : folded) {
+        c = LowerAscii(c);
+    }
+    return folded;
+}

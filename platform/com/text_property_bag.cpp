@@ -4,17 +4,13 @@
 
 std::pair<std::string, std::string>* TextPropertyBag::Find(std::string_view name)
 {
-    for (auto& value : values_) {
-        if (EqualsIgnoringAsciiCase(value.first, name)) {
-            return &value;
-        }
-    }
-    return nullptr;
+    const auto found = index_.find(FoldAsciiCase(name));
+    return found != index_.end() ? &values_[found->second] : nullptr;
 }
 
 bool TextPropertyBag::Add(std::string name, std::string value)
 {
-    if (Find(name) != nullptr) {
+    if (!index_.try_emplace(FoldAsciiCase(name), values_.size()).second) {
         return false;
     }
     values_.emplace_back(std::move(name), std::move(value));
@@ -58,7 +54,7 @@ HRESULT TextPropertyBag::Write(std::string_view name, const ZVariant& value)
     if (auto* found = Find(name)) {
         found->second = std::move(text);
     } else {
-        values_.emplace_back(std::string(name), std::move(text));
+        Add(std::string(name), std::move(text));
     }
     return S_OK;
 }

@@ -6,6 +6,7 @@
 #include "platform/com/property_bag.h"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,4 +34,6 @@ class TextPropertyBag final : public IPropertyBag
 
     uint32_t count_ = 0;
     std::vector<std::pair<std::string, std::string>> values_;
+    // Each name's place in values_ by its folded name: a page may give hundreds of thousands.
+    std::unordered_map<std::string, size_t> index_;
 };

@@ -12,7 +12,8 @@
 // - Close ends the transfer and drops what was still to be told: it never notifies. Inside a
 //   notification the listener may Close, Open another URL, or destroy the download.
 // - Schemes: http, https and file. A text without a scheme names a file relative to the base
-//   (the page). Redirects are followed between http and https only, at most 10. A final answer
+//   (the page). A page served over http or https may fetch only http and https addresses.
+//   Redirects are followed between http and https only, at most 10. A final answer
 //   other than 200 is an error and none of its body is kept; no range is ever asked for.
 // - Time-outs (settable before Open): 30 s to connect, 60 s without a byte (a stall). A transfer
 //   paused for its reader does not stall.

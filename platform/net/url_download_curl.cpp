@@ -299,6 +299,9 @@ void UrlDownload::Open(const XAString& url, const XAString& base, UrlDownloadLis
         location_ = url;
         transfer_->Fail("not an address this player can fetch", kNoCode);
         transfer_->Finish(CURLE_OK);
+    } else if (!PageMayFetch(location_, base)) {
+        transfer_->Fail("a page served over http or https may fetch only http and https addresses", kNoCode);
+        transfer_->Finish(CURLE_OK);
     } else if (!transfer_->Start(location_, limits_)) {
         transfer_->Finish(CURLE_OK);
     }

@@ -402,6 +402,45 @@ TEST_F(UrlDownloadTest, FilesAreReadByAddressAndRelativeToThePage)
     std::filesystem::remove_all(folder);
 }
 
+// A page served over the network points only at the network: no local file is read for it, so it
+// cannot even learn whether one exists. A page from a file, or none, may name files.
+TEST_F(UrlDownloadTest, APageServedOverHttpFetchesNoFile)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("zyl_origin_" + std::to_string(::getpid()) + ".zyl");
+    std::ofstream(file, std::ios::binary) << Pattern(1000);
+    server_.Serve("/show.zyl", {.body = Pattern(2000)});
+    struct Case
+    {
+        std::string url;
+        std::string base;
+        int64_t size;
+    } cases[] = {
+        {"file://" + file.string(), server_.Url("/page.html"), -1},
+        {"FILE://" + file.string(), "HTTPS://h.example/page.html", -1},
+        {"show.zyl", server_.Url("/page.html"), 2000},
+        {server_.Url("/show.zyl"), "https://h.example/page.html", 2000},
+        {"file://" + file.string(), "file:///pages/page.html", 1000},
+        {"file://" + file.string(), "", 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url + " on " + c.base);
+        recorder_ = Recorder();
+        Open(c.url, c.base);
+        ASSERT_TRUE(PumpToStop());
+        if (c.size < 0) {
+            const std::string text = recorder_.Result().Text().CStr();
+            EXPECT_NE(text.find("may fetch only http and https addresses"), std::string::npos) << text;
+            EXPECT_TRUE(recorder_.DataEvents().empty());
+            EXPECT_EQ(download_.Size(), 0);
+        } else {
+            EXPECT_FALSE(recorder_.Result().Failed()) << recorder_.Result().Text().CStr();
+            EXPECT_EQ(download_.Size(), c.size);
+        }
+    }
+    std::filesystem::remove(file);
+}
+
 TEST_F(UrlDownloadTest, AFileBeyondTheUnreadLimitIsReadWhole)
 {
     // libcurl cannot pause a file: a pause there used to end the transfer with a write error.

@@ -28,11 +28,22 @@ bool HasScheme(std::string_view text)
     });
 }
 
+// Whether text begins with scheme (lower case, with its colon), in any case.
+bool HasSchemeNamed(std::string_view text, std::string_view scheme)
+{
+    return text.size() >= scheme.size() &&
+           std::equal(scheme.begin(), scheme.end(), text.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
 bool IsFileAddress(std::string_view text)
 {
-    return text.size() >= 5 && std::equal(text.begin(), text.begin() + 5, "file:", [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
+    return HasSchemeNamed(text, "file:");
+}
+
+bool IsNetworkAddress(std::string_view text)
+{
+    return HasSchemeNamed(text, "http:") || HasSchemeNamed(text, "https:");
 }
 
 XAString TakeUrl(CURLU* url)
@@ -94,4 +105,9 @@ XAString ResolveDownloadLocation(const XAString& url, const XAString& base)
         curl_url_set(resolved.get(), CURLUPART_PATH, plain.c_str(), CURLU_URLENCODE) != CURLUE_OK)
         return XAString();
     return TakeUrl(resolved.get());
+}
+
+bool PageMayFetch(const XAString& location, const XAString& base)
+{
+    return !IsNetworkAddress(base.View()) || IsNetworkAddress(location.View());
 }

@@ -6,3 +6,7 @@
 
 // The absolute address to fetch; an empty text when the two cannot be joined.
 XAString ResolveDownloadLocation(const XAString& url, const XAString& base);
+
+// The origin rule of pages: a page served over http or https may point only at http and https
+// addresses; a page from a file, or no page (the user's own command line), may point anywhere.
+bool PageMayFetch(const XAString& location, const XAString& base);

@@ -1,7 +1,8 @@
 // What the real ZylPlayer puts on the screen of a private X server: a generated show's still
 // circle lies on the ring that the renderer's geometry computes for the preview's size, around a
 // black centre; Ctrl+Alt+W writes that picture as a BMP file below the temporary folder, named
-// after the show.
+// after the show. A picture file too large to show is refused with a box.
+#include "foundation/pictures/test_support/picture_fixtures.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -76,6 +78,22 @@ TEST_F(PlayerPictureGuiTest, AStillCircleLiesOnItsRingAroundABlackCentreAndCtrlA
     EXPECT_EQ(written.Width(), preview.width);
     EXPECT_EQ(written.Height(), preview.height);
     EXPECT_TRUE(StillCircleShown(written, why)) << why << " in the snapshot";
+}
+
+// A picture file of a few hundred kilobytes that would decode to a gigabyte is refused from its
+// header with a box that says why, and SIGTERM ends the player with the box up.
+TEST_F(PlayerPictureGuiTest, APictureTooLargeToShowIsRefusedAtOnce)
+{
+    const fixtures::Bytes png = fixtures::WriteUniformGreyPng(16384, 16384, 128);
+    const std::string picture = folder_ + "/bomb.png";
+    std::ofstream(picture, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    player_ =
+        session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", "TMPDIR=" + folder_, ZYL_PLAYER, picture});
+    ASSERT_GT(player_, 0);
+    EXPECT_TRUE(XSession::PollUntil([&] { return WindowsTitled(session_, "Load failed").size() == 1; }, 20s));
+    EXPECT_EQ(session_.Stop(player_), 0);
+    player_ = -1;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unordered_set>
 
 namespace {
 
@@ -300,16 +301,12 @@ PageObject MakeObject(const Tag& tag)
     return object;
 }
 
-void AddParam(PageObject& object, const Tag& tag)
+// names: the object's PARAM names so far, folded; a page may hold hundreds of thousands.
+void AddParam(PageObject& object, std::unordered_set<std::string>& names, const Tag& tag)
 {
     const std::string* name = tag.Attribute("name");
-    if (name == nullptr || name->empty()) {
+    if (name == nullptr || name->empty() || !names.insert(FoldAsciiCase(*name)).second) {
         return;
-    }
-    for (const auto& [existing, value] : object.params) {
-        if (EqualsIgnoringAsciiCase(existing, *name)) {
-            return;
-        }
     }
     const std::string* value = tag.Attribute("value");
     object.params.emplace_back(*name, value != nullptr ? *value : std::string());
@@ -322,6 +319,8 @@ std::vector<PageObject> ReadPageObjects(std::string_view html)
     std::vector<PageObject> objects;
     // Indexes of the objects still open, innermost last.
     std::vector<size_t> open;
+    // The PARAM names of each object, beside it.
+    std::vector<std::unordered_set<std::string>> names;
     Scanner scanner(html.substr(0, std::min(html.size(), kMaxPageBytes)));
     Tag tag;
     while (scanner.NextTag(tag)) {
@@ -333,9 +332,10 @@ std::vector<PageObject> ReadPageObjects(std::string_view html)
             } else {
                 open.push_back(objects.size());
                 objects.push_back(MakeObject(tag));
+                names.emplace_back();
             }
         } else if (!tag.closing && EqualsIgnoringAsciiCase(tag.name, "param") && !open.empty()) {
-            AddParam(objects[open.back()], tag);
+            AddParam(objects[open.back()], names[open.back()], tag);
         }
     }
     return objects;

@@ -73,6 +73,26 @@ TEST(PageReaderTest, ParamsBelongToTheInnermostObject)
     EXPECT_EQ(objects[1].params, (Params{{"Inner", "2"}}));
 }
 
+// A page as large as a page may be, all of it PARAMs: each name is looked up among hundreds of
+// thousands, and the first of a name still wins whatever its case.
+TEST(PageReaderTest, APageFullOfParamsKeepsTheFirstOfEachName)
+{
+    constexpr int kParams = 500000;
+    std::string html = "<object classid=clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D>";
+    for (int i = 0; i < kParams; ++i) {
+        html += "<param name=p" + std::to_string(i) + " value=" + std::to_string(i % 10) + ">";
+    }
+    html += "<param name=P0 value=again><param name=P499999 value=again></object>";
+    ASSERT_LE(html.size(), kMaxPageBytes);
+
+    const auto objects = ReadPageObjects(html);
+    ASSERT_EQ(objects.size(), 1u);
+    const Params& params = objects[0].params;
+    ASSERT_EQ(params.size(), static_cast<size_t>(kParams));
+    EXPECT_EQ(params.front(), (std::pair<std::string, std::string>{"p0", "0"}));
+    EXPECT_EQ(params.back(), (std::pair<std::string, std::string>{"p499999", "9"}));
+}
+
 TEST(PageReaderTest, BrokenPagesGiveWhatWasReadable)
 {
     for (const char* html : {"", "<", "<object", "<object classid=\"clsid:E51706C2", "<object><param name=\"Url",

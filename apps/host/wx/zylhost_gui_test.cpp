@@ -41,6 +41,23 @@ TEST_F(ZylhostGuiTest, EmbedsThePagesObjectAndAnswersCommands)
     EXPECT_EQ(WaitForEnd(), 0);
 }
 
+// A page of 80,000 PARAMs comes up as fast as a small one, the first of each name winning, and
+// SIGTERM ends the container cleanly.
+TEST_F(ZylhostGuiTest, APageOfEightyThousandParamsIsEmbeddedAtOnce)
+{
+    constexpr int kParams = 80000;
+    std::string page =
+        "<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" height=\"240\">\n";
+    for (int i = 0; i < kParams; ++i) {
+        page += "<param name=\"p" + std::to_string(i) + "\" value=\"" + std::to_string(i) + "\">\n";
+    }
+    page += "<param name=\"ForceFog\" value=\"1\"><param name=\"FORCEFOG\" value=\"0\">\n</object>\n";
+    WritePage(page);
+    StartHost();
+    EXPECT_EQ(Ask("get ForceFog"), "ok 1");
+    EXPECT_EQ(WaitForEnd(), 0) << ReadFile(folder_ / "errors");
+}
+
 // Two objects of two sizes (one by the control's class, one by its media type), each with its
 // player: without a Frame PARAM the thin playback strip takes the bottom of the object, with
 // Frame = 0 the preview fills it. Closing the window ends the container with status 0.

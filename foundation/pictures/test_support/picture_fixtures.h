@@ -172,6 +172,31 @@ inline Bytes WritePng(const PngBuild& b)
     return out;
 }
 
+// A grey PNG of width x height, every pixel `grey`, written a row at a time: a large picture in a
+// small file.
+inline Bytes WriteUniformGreyPng(uint32_t width, uint32_t height, uint8_t grey)
+{
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, &AppendPngBytes, nullptr);
+    png_set_user_limits(png, width, height);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    const Bytes row(width, grey);
+    for (uint32_t y = 0; y < height; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 // A JPEG of width x height written with libjpeg from `components` samples a pixel.
 inline Bytes WriteJpeg(int width, int height, int components, J_COLOR_SPACE space, const Bytes& samples,
                        int quality = 95, bool progressive = false)
