@@ -161,6 +161,33 @@ TEST_F(ShowGeneratorTest, AStillCircleLiesOnRadiusOneHalfInGreenEveryFrame)
     EXPECT_TRUE(table->entries[0].records[0] == LChanOutPars(true));
 }
 
+// The scanners that the preview simulates lag behind their targets: the blanked jump from the
+// centre, where every frame starts them, to the circle must give them time to land before the
+// beam comes on, or the preview draws a lit streak from near the centre into the ring.
+TEST_F(ShowGeneratorTest, AStillCirclesLitPointsLieOnItsRingBehindSimulatedScanners)
+{
+    ShowGeneratorOptions options = Small(ShowForm::kCoded);
+    options.servers = 1;
+    options.channelsPerServer = 1;
+    options.blankingPeriodS = 0;
+    options.stillCircle = true;
+    options.pointsPerFrame = 300;
+    LLaserPreviewStream stream;
+    ASSERT_TRUE(stream.Open(Generate("circle.zyl", options).c_str()));
+    auto frame = std::make_unique<LFrame>();
+    ASSERT_TRUE(stream.ReadFrame(0, stream.ChannelIndex(0)[0].time, *frame));
+    // The preview's graphics pass: positions simulated, its default factors, 4 steps a point.
+    std::vector<LFrameOutPoint> points(4096);
+    const int32_t n = frame->Render(points.data(), 4096, nullptr, true, true, 1.0f, 0.85f, 1.05f, 1.11f, 4);
+    double nearest = 1.0;
+    for (int32_t k = 0; k < n; ++k) {
+        const LFrameOutPoint& p = points[size_t(k)];
+        if (!p.blank)
+            nearest = std::min(nearest, std::hypot(p.x / 32768.0, p.y / 32768.0));
+    }
+    EXPECT_NEAR(nearest, 0.5, 0.01);
+}
+
 TEST_F(ShowGeneratorTest, OptionsOutsideTheirRangesAreRefused)
 {
     ShowGeneratorOptions tooWide = Small(ShowForm::kRaw);

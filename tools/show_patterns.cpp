@@ -17,6 +17,10 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kHueSpeed = 0.2;
 constexpr double kVariantHueStep = 0.137;
 constexpr int32_t kBeamCount = 3;
+// A projector's mirrors lag behind the points they are sent to, and every frame starts them at
+// the centre: a blanked jump waits this many points at its end, long enough for the mirrors to
+// land (about 0.3 ms at 30,000 points a second), so the beam does not come on while they travel.
+constexpr int32_t kBlankDwellPoints = 8;
 constexpr double kTextScrollSpeed = 0.25;
 constexpr std::string_view kText = "ZYLSHOW";
 
@@ -57,7 +61,15 @@ class PointWriter
     }
 
     void Lit(double x, double y, double hueShift = 0.0) { Add(x, y, false, hueShift); }
-    void Blank(double x, double y) { Add(x, y, true, 0.0); }
+    // A jump with the beam off: a segment takes the colour of the point where it starts, so the
+    // beam goes off where it is before it moves.
+    void Blank(double x, double y)
+    {
+        if (lit_)
+            Add(x_, y_, true, 0.0);
+        for (int32_t i = 0; i < kBlankDwellPoints; ++i)
+            Add(x, y, true, 0.0);
+    }
 
   private:
     void Add(double x, double y, bool blank, double hueShift)
@@ -72,11 +84,17 @@ class PointWriter
         entry.color.index = static_cast<int32_t>(variant_ & kAttributeMask);
         entry.blank = blank ? 1 : 0;
         out_.Append(entry);
+        x_ = x;
+        y_ = y;
+        lit_ = !blank;
     }
 
     LPic& out_;
     uint32_t variant_;
     double hue_;
+    double x_ = 0.0;
+    double y_ = 0.0;
+    bool lit_ = false;
 };
 
 void Circle(PointWriter& w, double t, double cx, double cy, int32_t n)
