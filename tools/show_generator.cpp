@@ -44,6 +44,7 @@ constexpr int32_t kRawSoundChannels = 2;
 constexpr int32_t kRawBytesPerFrame = 4;
 constexpr int32_t kPictureWidth = 64;
 constexpr int32_t kPictureHeight = 48;
+// The demo's hall has the shape of the player's preview, which it fills.
 constexpr int32_t kVenueWidth = 320;
 constexpr int32_t kVenueHeight = 200;
 // Size, position and intensity as the preview's picture loader gives them.
@@ -192,12 +193,12 @@ void SendParameters(LLaserPreviewStream& stream, const ShowGeneratorOptions& o)
 {
     for (int32_t server = 0; server < o.servers; ++server) {
         for (int32_t channel = 0; channel < o.channelsPerServer; ++channel) {
-            LChanOutParsPair pair(true);
             if (o.demo) {
-                pair = DemoParameters(DemoPartOf(server * o.channelsPerServer + channel));
-                stream.OnParameterRecord(server, channel % kHeaderUnits, channel / kHeaderUnits, pair);
+                stream.OnParameterRecord(server, channel % kHeaderUnits, channel / kHeaderUnits,
+                                         DemoParameters(DemoPartOf(server * o.channelsPerServer + channel)));
                 continue;
             }
+            LChanOutParsPair pair(true);
             if (o.stillCircle) {
                 stream.OnParameterRecord(server, channel % kHeaderUnits, channel / kHeaderUnits, pair);
                 continue;
