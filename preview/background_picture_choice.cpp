@@ -1,17 +1,11 @@
 #include "preview/background_picture_choice.h"
 
-bool DrawsUserPicture(const BackgroundSlotState& slot, bool overrideSlots)
+bool DrawsUserPicture(const BackgroundSlotState& slot)
 {
-    if (slot.switchValue != 1 || !slot.userFileChosen)
-        return false;
-    return !(slot.showPictureReady && overrideSlots);
+    return slot.switchValue == 1 && slot.userFileChosen;
 }
 
-bool DrawsShowPicture(const BackgroundSlotState& slot, bool overrideSlots)
+bool DrawsShowPicture(const BackgroundSlotState& slot)
 {
-    if (overrideSlots)
-        return true;
-    if (slot.switchValue == 0)
-        return false;
-    return !(slot.switchValue == 1 && slot.userFileChosen);
+    return slot.switchValue != 0 && !DrawsUserPicture(slot);
 }

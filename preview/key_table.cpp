@@ -233,11 +233,6 @@ bool Run(LBeamvistaOperations& preview, const KeyRow& row, uint32_t modifiers)
 
 } // namespace
 
-std::span<const KeyRow> PreviewKeyTable()
-{
-    return kKeyTable;
-}
-
 const KeyRow* FindKeyRow(int32_t virtualKey, uint32_t modifiers)
 {
     for (const KeyRow& row : kKeyTable) {

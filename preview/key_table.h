@@ -6,7 +6,6 @@
 #include "preview/beamvista_operations.h"
 
 #include <cstdint>
-#include <span>
 
 enum class KeyCondition {
     Always,
@@ -66,8 +65,6 @@ struct KeyRow
     int32_t number2 = 0;
     float step = 0;
 };
-
-std::span<const KeyRow> PreviewKeyTable();
 
 // The row that decides the key under these modifiers; null when no row matches.
 const KeyRow* FindKeyRow(int32_t virtualKey, uint32_t modifiers);

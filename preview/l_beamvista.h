@@ -50,6 +50,7 @@
 #include <string>
 #include <vector>
 
+struct BackgroundSlotState;
 class CBeamvistaPlaybackDlg;
 class GlSurface;
 class LBeamvistaParameterDlg;
@@ -539,6 +540,8 @@ class LBeamvista : public LMsgReceiverMS,
     bool BuildBeamProfileTexture(TextureSlot& slot);
     bool BuildFontTexture(TextureSlot& slot);
     bool ShadowDrawn(bool shadow) const;
+    // A background slot's switch and whether the user chose a picture for it.
+    BackgroundSlotState SlotState(int32_t slot) const;
     PictureValues SlotValues(int32_t slot) const;
     // slot: the background slot whose parameters may apply, -1 for none.
     void DrawPicture(int32_t kind, const LLaserPreviewBitmap& record, int32_t slot);

@@ -3,6 +3,7 @@
 // slot's parameters.
 #include "preview/l_beamvista.h"
 
+#include "preview/background_picture_choice.h"
 #include "preview/picture_placement.h"
 #include "show/laser_preview_stream.h"
 
@@ -17,6 +18,12 @@ PictureValues ValuesOf(const LLaserPreviewBitmap& record)
 }
 
 } // namespace
+
+BackgroundSlotState LBeamvista::SlotState(int32_t slot) const
+{
+    LBeamvistaPars& p = const_cast<LBeamvistaPars&>(livePars_);
+    return {p.BgSwitch(slot), !p.BgFilename(slot).IsEmpty()};
+}
 
 PictureValues LBeamvista::SlotValues(int32_t slot) const
 {
@@ -55,7 +62,7 @@ void LBeamvista::DrawPicture(int32_t kind, const LLaserPreviewBitmap& record, in
 void LBeamvista::DrawUserPictures()
 {
     for (int32_t n = 0; n < kBeamvistaBackgroundCount; ++n) {
-        if (livePars_.BgSwitch(n) == 1 && !livePars_.BgFilename(n).IsEmpty())
+        if (DrawsUserPicture(SlotState(n)))
             DrawPicture(kUserPictureTexture + n, pictures_[static_cast<size_t>(n)], n);
     }
     SubmitBatches();
@@ -65,12 +72,8 @@ void LBeamvista::DrawShowPictures(const LLaserPreviewStream& stream)
 {
     const int32_t count = std::min(stream.BitmapCount(), kBeamvistaBackgroundCount);
     for (int32_t n = 0; n < count && n < kShowPictureKinds; ++n) {
-        // A slot switched off hides the show's picture; one switched on with a file of the
-        // user's shows that instead.
-        const int32_t slotSwitch = livePars_.BgSwitch(n);
-        if (slotSwitch == 0 || (slotSwitch == 1 && !livePars_.BgFilename(n).IsEmpty()))
-            continue;
-        DrawPicture(kShowPictureTexture + n, stream.Bitmap(n), n);
+        if (DrawsShowPicture(SlotState(n)))
+            DrawPicture(kShowPictureTexture + n, stream.Bitmap(n), n);
     }
     SubmitBatches();
 }

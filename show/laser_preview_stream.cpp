@@ -331,12 +331,6 @@ void LLaserPreviewStream::SetCloseConversion(CloseConversion conversion)
     closeConversion_ = std::move(conversion);
 }
 
-void LLaserPreviewStream::SetChannelOffset(int32_t offset)
-{
-    LMutexLocker locker(lock_);
-    channelOffset_ = offset;
-}
-
 void LLaserPreviewStream::FilterChannelIndex(int32_t channel, const IndexVisit& visit)
 {
     LMutexLocker locker(lock_);

@@ -169,7 +169,6 @@ class LLaserPreviewStream : public LLaserPreviewClientCallback, public LOggVorbi
     // A recording is not converted when it is closed unless its recorder gives the conversion
     // (after Create; Close forgets it).
     void SetCloseConversion(CloseConversion conversion);
-    void SetChannelOffset(int32_t offset);
 
     // Holds the stream's lock while it lives, over several operations.
     class Holder

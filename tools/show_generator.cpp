@@ -44,6 +44,9 @@ constexpr int32_t kRawSoundChannels = 2;
 constexpr int32_t kRawBytesPerFrame = 4;
 constexpr int32_t kPictureWidth = 64;
 constexpr int32_t kPictureHeight = 48;
+// The demo's hall has the shape of the player's preview, which it fills.
+constexpr int32_t kVenueWidth = 320;
+constexpr int32_t kVenueHeight = 200;
 // Size, position and intensity as the preview's picture loader gives them.
 constexpr LLaserPreviewBitmap::Parameters kPictureParameters = {1.0f, 1.0f, 0.0f, 0.0f, 1.0f};
 
@@ -145,10 +148,56 @@ bool AddSound(LLaserPreviewStream& stream, const ShowGeneratorOptions& o, Seeded
     return stream.AddSound(0, sound.data(), static_cast<int32_t>(sound.size()));
 }
 
+// The demo's channels: beams and the cone fan out from the stage through fog, the text and the
+// spiral are drawn on the screen alone.
+LChanOutParsPair DemoParameters(DemoPart part)
+{
+    LChanOutParsPair pair(true);
+    LChanOutPars& record = pair.records[0];
+    switch (part) {
+    case DemoPart::kLeftFan:
+    case DemoPart::kRightFan:
+        record.fogOn = true;
+        record.fogIntensity = 1.0f;
+        record.fogMinIntensity = 0.4f;
+        record.beamDetectIntensity = 1.0f;
+        record.scannerPositionX = part == DemoPart::kLeftFan ? -0.8f : 0.8f;
+        record.scannerPositionY = -0.6f;
+        break;
+    case DemoPart::kCone:
+        record.fogOn = true;
+        record.fogIntensity = 0.5f;
+        record.fogMinIntensity = 0.2f;
+        record.scannerPositionX = 0.0f;
+        record.scannerPositionY = -0.6f;
+        break;
+    case DemoPart::kSpiral:
+        // Small and high, behind the cone.
+        record.graphicsIntensity = 1.0f;
+        record.sizeX = record.sizeY = 0.4f;
+        record.positionY = 0.2f;
+        break;
+    default:
+        record.graphicsIntensity = 1.0f;
+        break;
+    }
+    return pair;
+}
+
+DemoPart DemoPartOf(int32_t streamIndex)
+{
+    return static_cast<DemoPart>(streamIndex % static_cast<int32_t>(DemoPart::kCount));
+}
+
 void SendParameters(LLaserPreviewStream& stream, const ShowGeneratorOptions& o)
 {
     for (int32_t server = 0; server < o.servers; ++server) {
         for (int32_t channel = 0; channel < o.channelsPerServer; ++channel) {
+            if (o.demo) {
+                stream.OnParameterRecord(server, channel % kHeaderUnits, channel / kHeaderUnits,
+                                         DemoParameters(DemoPartOf(server * o.channelsPerServer + channel)));
+                continue;
+            }
             LChanOutParsPair pair(true);
             if (o.stillCircle) {
                 stream.OnParameterRecord(server, channel % kHeaderUnits, channel / kHeaderUnits, pair);
@@ -204,7 +253,9 @@ bool RecordFrames(LLaserPreviewStream& stream, const ShowGeneratorOptions& o, Se
             }
             const auto pattern =
                 static_cast<ShowPattern>((index + patternShift) % static_cast<uint32_t>(ShowPattern::kCount));
-            if (o.stillCircle)
+            if (o.demo)
+                MakeDemoPoints(DemoPartOf(index), seconds, o.pointsPerFrame, points);
+            else if (o.stillCircle)
                 MakeStillCirclePoints(o.pointsPerFrame, points);
             else if (o.numbered)
                 MakeNumberedPoints(k, points);
@@ -236,8 +287,9 @@ CError Record(const char* path, const ShowGeneratorOptions& o)
     stream.SetRecordProgress(&quiet, 0);
     SendParameters(stream, o);
     for (int32_t slot = 0; slot < o.bitmaps; ++slot) {
-        const XAString file =
-            MakeBackgroundBmp(o.seed + static_cast<uint32_t>(slot), kPictureWidth, kPictureHeight);
+        const XAString file = o.demo && slot == 0 ? MakeVenueBmp(kVenueWidth, kVenueHeight)
+                                                  : MakeBackgroundBmp(o.seed + static_cast<uint32_t>(slot),
+                                                                      kPictureWidth, kPictureHeight);
         LLaserPreviewBitmap bitmap;
         const CError loaded =
             bitmap.Load(XAString::Format("background%d.bmp", slot).CStr(), &file, kPictureParameters);

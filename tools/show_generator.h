@@ -26,6 +26,9 @@ struct ShowGeneratorOptions
     int32_t pointsPerFrame = 300;
     // Every channel draws MakeStillCirclePoints with default output parameters.
     bool stillCircle = false;
+    // The demo: the channels play the demo's parts (MakeDemoPoints), their output parameters turn
+    // the fog on where beams fan through it, and picture slot 0 holds a dark hall.
+    bool demo = false;
     // Every this many seconds each channel goes dark for a while (0: never).
     int32_t blankingPeriodS = 4;
     bool sound = false;

@@ -4,6 +4,7 @@
 #include "show/frame.h"
 #include "show/laser_preview_stream.h"
 #include "show/ogg_vorbis_stream.h"
+#include "tools/show_patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,69 @@ TEST_F(ShowGeneratorTest, AStillCircleLiesOnRadiusOneHalfInGreenEveryFrame)
     const LChanOutParsTable* table = stream.OutputParameters(0);
     ASSERT_TRUE(table);
     EXPECT_TRUE(table->entries[0].records[0] == LChanOutPars(true));
+}
+
+// The scanners that the preview simulates lag behind their targets: the blanked jump from the
+// centre, where every frame starts them, to the circle must give them time to land before the
+// beam comes on, or the preview draws a lit streak from near the centre into the ring.
+TEST_F(ShowGeneratorTest, AStillCirclesLitPointsLieOnItsRingBehindSimulatedScanners)
+{
+    ShowGeneratorOptions options = Small(ShowForm::kCoded);
+    options.servers = 1;
+    options.channelsPerServer = 1;
+    options.blankingPeriodS = 0;
+    options.stillCircle = true;
+    options.pointsPerFrame = 300;
+    LLaserPreviewStream stream;
+    ASSERT_TRUE(stream.Open(Generate("circle.zyl", options).c_str()));
+    auto frame = std::make_unique<LFrame>();
+    ASSERT_TRUE(stream.ReadFrame(0, stream.ChannelIndex(0)[0].time, *frame));
+    // The preview's graphics pass: positions simulated, its default factors, 4 steps a point.
+    std::vector<LFrameOutPoint> points(4096);
+    const int32_t n = frame->Render(points.data(), 4096, nullptr, true, true, 1.0f, 0.85f, 1.05f, 1.11f, 4);
+    double nearest = 1.0;
+    for (int32_t k = 0; k < n; ++k) {
+        const LFrameOutPoint& p = points[size_t(k)];
+        if (!p.blank)
+            nearest = std::min(nearest, std::hypot(p.x / 32768.0, p.y / 32768.0));
+    }
+    EXPECT_NEAR(nearest, 0.5, 0.01);
+}
+
+// The demo: its fans and its cone turn the fog on, its text and spiral do not, and its first
+// picture is a dark hall.
+TEST_F(ShowGeneratorTest, TheDemoTurnsTheFogOnForItsBeamsOverADarkHall)
+{
+    ShowGeneratorOptions options = Small(ShowForm::kCoded);
+    options.demo = true;
+    options.servers = 1;
+    options.channelsPerServer = static_cast<int32_t>(DemoPart::kCount);
+    options.blankingPeriodS = 0;
+    options.bitmaps = 1;
+    LLaserPreviewStream stream;
+    ASSERT_TRUE(stream.Open(Generate("demo.zyl", options).c_str()));
+    const LChanOutParsTable* table = stream.OutputParameters(0);
+    ASSERT_TRUE(table);
+    const bool fog[] = {true, true, true, false, false};
+    // Stream channel c is controller channel c mod 4, sub-channel c / 4, as the frames say.
+    for (int32_t channel = 0; channel < options.channelsPerServer; ++channel)
+        EXPECT_EQ(table->Entry(channel % 4, channel / 4).records[0].fogOn, fog[channel]) << channel;
+
+    ASSERT_EQ(stream.BitmapCount(), 1);
+    LLaserPreviewBitmap picture = stream.Bitmap(0);
+    const HImageRef hall = picture.Decode().IsEmpty() ? HImageRef() : picture.Decode()->Convert();
+    ASSERT_FALSE(hall.IsEmpty());
+    int64_t sum = 0;
+    const HMemRef pixels = hall->LockPixels();
+    for (int32_t y = 0; y < hall->Height(); ++y) {
+        const auto* row =
+            static_cast<const uint8_t*>(pixels.GetData()) + static_cast<int64_t>(y) * hall->Pitch();
+        for (int32_t x = 0; x < hall->Width(); ++x)
+            sum += std::max({row[4 * x], row[4 * x + 1], row[4 * x + 2]});
+    }
+    const int64_t mean = sum / (int64_t{hall->Width()} * hall->Height());
+    EXPECT_GT(mean, 4);
+    EXPECT_LT(mean, 48);
 }
 
 TEST_F(ShowGeneratorTest, OptionsOutsideTheirRangesAreRefused)

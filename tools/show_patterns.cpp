@@ -17,6 +17,10 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kHueSpeed = 0.2;
 constexpr double kVariantHueStep = 0.137;
 constexpr int32_t kBeamCount = 3;
+// A projector's mirrors lag behind the points they are sent to, and every frame starts them at
+// the centre: a blanked jump waits this many points at its end, long enough for the mirrors to
+// land (about 0.3 ms at 30,000 points a second), so the beam does not come on while they travel.
+constexpr int32_t kBlankDwellPoints = 8;
 constexpr double kTextScrollSpeed = 0.25;
 constexpr std::string_view kText = "ZYLSHOW";
 
@@ -57,7 +61,15 @@ class PointWriter
     }
 
     void Lit(double x, double y, double hueShift = 0.0) { Add(x, y, false, hueShift); }
-    void Blank(double x, double y) { Add(x, y, true, 0.0); }
+    // A jump with the beam off: a segment takes the colour of the point where it starts, so the
+    // beam goes off where it is before it moves.
+    void Blank(double x, double y)
+    {
+        if (lit_)
+            Add(x_, y_, true, 0.0);
+        for (int32_t i = 0; i < kBlankDwellPoints; ++i)
+            Add(x, y, true, 0.0);
+    }
 
   private:
     void Add(double x, double y, bool blank, double hueShift)
@@ -72,11 +84,17 @@ class PointWriter
         entry.color.index = static_cast<int32_t>(variant_ & kAttributeMask);
         entry.blank = blank ? 1 : 0;
         out_.Append(entry);
+        x_ = x;
+        y_ = y;
+        lit_ = !blank;
     }
 
     LPic& out_;
     uint32_t variant_;
     double hue_;
+    double x_ = 0.0;
+    double y_ = 0.0;
+    bool lit_ = false;
 };
 
 void Circle(PointWriter& w, double t, double cx, double cy, int32_t n)
@@ -157,7 +175,58 @@ void Text(PointWriter& w, double t, double cy, int32_t n)
     w.Blank(0.0, cy);
 }
 
+// Beams that dwell on a row of points high over the stage and sweep slowly to and fro, so that
+// each stands still long enough to show as a beam through the haze.
+void BeamFan(PointWriter& w, double t, double side, int32_t n)
+{
+    constexpr int32_t kFanBeams = 6;
+    constexpr int32_t kLeastDwell = 12;
+    const int32_t dwell = std::max(kLeastDwell, n / kFanBeams);
+    const double sway = 0.35 * std::sin(t * 0.8);
+    for (int32_t beam = 0; beam < kFanBeams; ++beam) {
+        const double share = static_cast<double>(beam) / (kFanBeams - 1);
+        const double x = side * (0.9 - 1.5 * share + sway);
+        const double y = 0.55 + 0.2 * std::sin(t * 0.5 + 2.0 * share);
+        w.Blank(x, y);
+        for (int32_t i = 0; i < dwell; ++i)
+            w.Lit(x, y, 0.08 * share);
+    }
+}
+
 } // namespace
+
+void MakeDemoPoints(DemoPart part, double t, int32_t points, LPic& out)
+{
+    const int32_t n = std::max(points, kFewestPoints);
+    // The text starts on the screen, not behind its right edge.
+    constexpr double kTextLead = 6.0;
+    // Blue beams from the left, red ones from the right.
+    constexpr double kFanHues[] = {0.62, 0.98};
+    switch (part) {
+    case DemoPart::kLeftFan:
+    case DemoPart::kRightFan: {
+        const bool left = part == DemoPart::kLeftFan;
+        PointWriter w(out, 0, kFanHues[left ? 0 : 1] + 0.05 * std::sin(t * 0.3));
+        BeamFan(w, t, left ? -1.0 : 1.0, n);
+        break;
+    }
+    case DemoPart::kCone: {
+        PointWriter w(out, 0, 0.33 + t * kHueSpeed * 0.5);
+        Circle(w, t, 0.0, 0.45, n);
+        break;
+    }
+    case DemoPart::kText: {
+        PointWriter w(out, 0, t * kHueSpeed);
+        Text(w, t + kTextLead, -0.55, n);
+        break;
+    }
+    default: {
+        PointWriter w(out, 0, 0.15 + t * kHueSpeed);
+        Spiral(w, t, 0.0, 0.0, n);
+        break;
+    }
+    }
+}
 
 void MakePatternPoints(ShowPattern pattern, double t, uint32_t variant, int32_t points, LPic& out)
 {

@@ -276,6 +276,75 @@ TEST_F(TexturesGlTest, UserPicturesTouchTheEdges)
     EXPECT_NEAR(lit.back(), 399, 1);
 }
 
+// A background slot's switch on the drawing path, with a show's picture and a user's picture of
+// one colour for slot 0: 0 draws neither, 1 the user's when one is chosen, 2 the show's.
+TEST_F(TexturesGlTest, TheSlotSwitchChoosesWhichBackgroundIsDrawn)
+{
+    Open(640, 480);
+    ShowGeneratorOptions options;
+    options.servers = 1;
+    options.channelsPerServer = 1;
+    options.durationUs = 2000000;
+    options.bitmaps = 1;
+    options.stillCircle = true;
+    const std::string show = (folder_ / "picture.zyl").string();
+    ASSERT_FALSE(GenerateShow(show.c_str(), options).Failed());
+    ASSERT_TRUE(preview_.AddShow(show.c_str(), XAString(), -1, nullptr, true));
+    HImageRef picture = HImage::Create("p", 40, 30, true, false);
+    {
+        HMemRef pixels = picture->LockPixels();
+        auto* bytes = static_cast<uint8_t*>(pixels.GetData());
+        for (int32_t i = 0; i < 40 * 30; ++i) {
+            bytes[4 * i] = 200;
+            bytes[4 * i + 1] = 0;
+            bytes[4 * i + 2] = 0;
+        }
+    }
+    const std::string path = (folder_ / "blue.bmp").string();
+    ASSERT_FALSE(picture->SaveBmp(path.c_str()).Failed());
+    ChangeParameters([](LBeamvistaPars& p) {
+        p.p0x10210 = 0;
+        p.p0x10220 = 0;
+        p.p0x10230 = 0;
+    });
+
+    enum class Drawn { kNeither, kUsers, kShows };
+    struct Case
+    {
+        int32_t slotSwitch;
+        bool userFile;
+        Drawn drawn;
+    };
+    const Case cases[] = {{0, true, Drawn::kNeither}, {0, false, Drawn::kNeither}, {1, true, Drawn::kUsers},
+                          {1, false, Drawn::kShows},  {2, true, Drawn::kShows},    {2, false, Drawn::kShows}};
+    const std::array<int, 3> users{0, 0, 200};
+    const std::array<int, 3> black{0, 0, 0};
+    for (const Case& c : cases) {
+        if (c.userFile)
+            ASSERT_TRUE(preview_.LoadBackgroundImage(path.c_str(), 0, nullptr));
+        else
+            preview_.RemoveBackgroundImage(0);
+        ChangeParameters([&c](LBeamvistaPars& p) { p.BgSwitch(0) = c.slotSwitch; });
+        ASSERT_TRUE(preview_.MakeCurrent());
+        preview_.RenderScene();
+        glFinish();
+        // The centre lies inside the show's circle, on the pictures alone.
+        const std::array<int, 3> centre = PixelAt(320, 240);
+        switch (c.drawn) {
+        case Drawn::kNeither:
+            EXPECT_EQ(centre, black) << c.slotSwitch << c.userFile;
+            break;
+        case Drawn::kUsers:
+            EXPECT_EQ(centre, users) << c.slotSwitch << c.userFile;
+            break;
+        case Drawn::kShows:
+            EXPECT_NE(centre, black) << c.slotSwitch << c.userFile;
+            EXPECT_NE(centre, users) << c.slotSwitch << c.userFile;
+            break;
+        }
+    }
+}
+
 // Text drawn at a pixel place: each pixel is the colour times the font raster's coverage of the
 // glyph, at the place snapped to the pixel grid (odd sizes snap to the next pixel boundary).
 TEST_F(TexturesGlTest, TextPixelsAreTheRastersCoverage)

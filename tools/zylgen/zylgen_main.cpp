@@ -2,7 +2,9 @@
 //   zylgen [options] output.zyl
 
 #include "tools/show_generator.h"
+#include "tools/show_patterns.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,8 @@ constexpr const char* kUsage = "usage: zylgen [options] output.zyl\n"
                                "  --quality Q       frame codec quality, 0..100 (100)\n"
                                "  --remove-dups     let the converter drop repeated frames\n"
                                "  --still-circle    every channel shows the same still green circle\n"
+                               "  --demo            the demo: beams and a cone through fog, text and a spiral\n"
+                               "                    over a dark hall (one server, five channels, no blanking)\n"
                                "  --truncate N      bytes a truncated show keeps (half)\n";
 
 constexpr double kMicrosecondsPerSecond = 1000000.0;
@@ -75,6 +79,12 @@ bool ParseArguments(int argc, char** argv, ShowGeneratorOptions& o, const char*&
             o.removeDuplicates = true;
         } else if (arg == "--still-circle") {
             o.stillCircle = true;
+        } else if (arg == "--demo") {
+            o.demo = true;
+            o.servers = 1;
+            o.channelsPerServer = static_cast<int32_t>(DemoPart::kCount);
+            o.blankingPeriodS = 0;
+            o.bitmaps = std::max(o.bitmaps, 1);
         } else if (arg.starts_with("--") && !hasValue) {
             return false;
         } else if (arg == "--seed") {
