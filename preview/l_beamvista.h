@@ -40,6 +40,7 @@
 #include "preview/show_playback.h"
 #include "preview/status_reporter.h"
 #include "preview/texture_slot.h"
+#include "preview/vertex_workers.h"
 #include "show/channel_frame_cache.h"
 #include "show/l_laser_preview_bitmap.h"
 
@@ -521,7 +522,7 @@ class LBeamvista : public LMsgReceiverMS,
     LaserFrameRenderer renderer_;
     RenderBatchBuilder batches_;
     LChannelFrameCache showFrames_;
-    ShowChannelDrawing showDrawing_;
+    ShowChannelDrawing showDrawing_{&VertexWorkers()};
     LFrameSequence frameSequence_;
     LPostedFrames postedFrames_;
     // Expires with the preview, so that work posted for it finds it gone.
