@@ -233,6 +233,8 @@ class SdlSoundBuffer final : public SoundBuffer
         return device_.Reopen();
     }
 
+    int64_t DrySilenceBytes() override { return ring_.DrySilenceBytes(); }
+
   private:
     SdlSoundDevice& device_;
     SoundRing ring_;

@@ -21,7 +21,8 @@ std::string SoundRing::Refusal(const SoundFormat& format, int32_t size, int32_t 
 }
 
 SoundRing::SoundRing(const SoundFormat& format, int32_t size)
-    : bytes_(static_cast<size_t>(std::max(0, size)), format.SilenceByte()), silence_(format.SilenceByte())
+    : bytes_(static_cast<size_t>(std::max(0, size)), format.SilenceByte()), fresh_(bytes_.size(), 0),
+      silence_(format.SilenceByte())
 {
     cursor_.SetFormat(format.BytesPerSecond(), format.BlockAlign());
 }
@@ -42,6 +43,8 @@ void SoundRing::Feed(uint8_t* stream, int32_t length, int64_t nowUs)
         const int32_t n = std::min(length - done, Size() - next_);
         std::memcpy(stream + done, bytes_.data() + next_, n);
         std::memset(bytes_.data() + next_, silence_, n);
+        drySilence_ += std::count(fresh_.begin() + next_, fresh_.begin() + next_ + n, 0);
+        std::memset(fresh_.data() + next_, 0, n);
         done += n;
         next_ += n;
         if (next_ == Size()) {
@@ -81,6 +84,8 @@ bool SoundRing::Write(int32_t offset, const void* bytes, int32_t length)
     const int32_t first = std::min(length, Size() - offset);
     std::memcpy(bytes_.data() + offset, in, first);
     std::memcpy(bytes_.data(), in + first, length - first);
+    std::memset(fresh_.data() + offset, 1, first);
+    std::memset(fresh_.data(), 1, length - first);
     return true;
 }
 
@@ -88,6 +93,7 @@ void SoundRing::Clear()
 {
     std::lock_guard guard(lock_);
     std::fill(bytes_.begin(), bytes_.end(), silence_);
+    std::fill(fresh_.begin(), fresh_.end(), 0);
 }
 
 void SoundRing::Play(bool looping)
@@ -119,6 +125,12 @@ bool SoundRing::SetPosition(int32_t offset)
     next_ = offset;
     cursor_.Settle();
     return true;
+}
+
+int64_t SoundRing::DrySilenceBytes()
+{
+    std::lock_guard guard(lock_);
+    return drySilence_;
 }
 
 std::vector<uint8_t> SoundRing::Bytes()

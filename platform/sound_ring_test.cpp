@@ -57,6 +57,36 @@ TEST(SoundRing, FeedHandsOutTheRingInOrderAndSilencesWhatItTook)
     EXPECT_EQ(write, 0);
 }
 
+TEST(SoundRing, CountsWhatItHandsOutUnwrittenOnceTheWriterStops)
+{
+    SoundRing ring({8000, 1, 8}, 8);
+    ring.SetDeviceBuffer(2);
+    const uint8_t bytes[] = {1, 2, 3, 4, 5, 6};
+    uint8_t out[4] = {};
+    // Stopped, the device gets silence that nobody asked it to play: not for want of data.
+    ring.Feed(out, 4, 0);
+    EXPECT_EQ(ring.DrySilenceBytes(), 0);
+    ring.Play(true);
+    ASSERT_TRUE(ring.Write(0, bytes, 6));
+    ring.Feed(out, 4, 0);
+    EXPECT_EQ(ring.DrySilenceBytes(), 0);
+    // Two written bytes left, then the writer stops: the rest of each lap is dry.
+    ring.Feed(out, 4, 0);
+    EXPECT_EQ(ring.DrySilenceBytes(), 2);
+    ring.Feed(out, 4, 0);
+    EXPECT_EQ(ring.DrySilenceBytes(), 6);
+    // Written again, over the end of the ring: counted again only past what was written.
+    ASSERT_TRUE(ring.Write(4, bytes, 6));
+    ring.Feed(out, 4, 0);
+    ring.Feed(out, 4, 0);
+    EXPECT_EQ(ring.DrySilenceBytes(), 8);
+    // A cleared ring holds silence that was not written.
+    ASSERT_TRUE(ring.Write(0, bytes, 6));
+    ring.Clear();
+    ring.Feed(out, 4, 0);
+    EXPECT_EQ(ring.DrySilenceBytes(), 12);
+}
+
 TEST(SoundRing, DeviceThreadAndOwnerMeetOnlyUnderTheRingsLock)
 {
     SoundRing ring(kCd, 44100);
@@ -79,6 +109,7 @@ TEST(SoundRing, DeviceThreadAndOwnerMeetOnlyUnderTheRingsLock)
         if (i % 500 == 0) {
             ring.SetPosition(0);
         }
+        EXPECT_GE(ring.DrySilenceBytes(), 0);
     }
     done = true;
     device.join();

@@ -59,13 +59,16 @@ bool LAudioPump::Start(LLaserPreviewStream& stream, int64_t start, bool paused, 
     const int32_t blockAlign = BlockAlign();
     const int64_t chunk = std::min<int64_t>(int64_t{blockAlign} * (rate / kChunksPerSecond), kStagingBytes);
     stagingChunk_ = static_cast<int32_t>(chunk - chunk % blockAlign);
+    // The ring has played nothing yet: it starts at the position, with no lead of unwritten
+    // bytes before the sound.
     if (start >= 0)
-        Seek(start, false, false);
+        Seek(start, true, false);
     return true;
 }
 
 void LAudioPump::Stop()
 {
+    drySilenceBefore_ += sound_.DrySilenceBytes();
     sound_.Close();
     decoderFrame_ = 0;
     decoderBehind_ = false;

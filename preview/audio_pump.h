@@ -60,6 +60,8 @@ class LAudioPump
     int32_t TrackChannels() const;
     int32_t TrackBitrate() const;
     LW32DSnd& Output() { return sound_; }
+    // What the device played as silence for want of data, over every ring this pump opened.
+    int64_t DrySilenceBytes() const { return drySilenceBefore_ + sound_.DrySilenceBytes(); }
 
   private:
     static constexpr int32_t kSeekPolls = 100;
@@ -91,4 +93,5 @@ class LAudioPump
     bool audioPaused_ = false;
     bool muted_ = false;
     bool hold_ = false;
+    int64_t drySilenceBefore_ = 0;
 };

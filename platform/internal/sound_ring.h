@@ -5,8 +5,10 @@
 // the buffer calls the rest. They meet only here, under the ring's own lock.
 //
 // Feed silences what it takes, so that a writer that stalls is heard as silence rather than as
-// the last lap played again. The write cursor is where Feed reads next; the play cursor trails it
-// by what the device holds and has not played yet (see PulledPlayCursor).
+// the last lap played again, and counts the bytes it hands out that nobody wrote since it last
+// took them: silence for want of data, which a writer that keeps up never causes. The write
+// cursor is where Feed reads next; the play cursor trails it by what the device holds and has
+// not played yet (see PulledPlayCursor).
 
 #include "platform/internal/pulled_play_cursor.h"
 #include "platform/sound_device.h"
@@ -44,6 +46,8 @@ class SoundRing
     // What the device still holds plays out; it counts as heard.
     void Stop();
     bool Playing();
+    // Bytes Feed handed out while playing that were not written since it last took them.
+    int64_t DrySilenceBytes();
     // Moves both cursors to offset; false when it lies outside the ring.
     bool SetPosition(int32_t offset);
 
@@ -53,6 +57,8 @@ class SoundRing
   private:
     std::mutex lock_;
     std::vector<uint8_t> bytes_;
+    std::vector<uint8_t> fresh_; // 1 where a byte was written and Feed has not taken it yet
+    int64_t drySilence_ = 0;
     const uint8_t silence_;
     int32_t deviceBuffer_ = 0;
     int32_t next_ = 0;        // ring offset of the next byte Feed hands out
