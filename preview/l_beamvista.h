@@ -62,6 +62,7 @@ struct LBeamvistaSound
 {
     SoundDeviceOpener opener = OpenSoundDevice;
     LAudioPump::DecoderFactory decoders = MakeOggSoundDecoder;
+    FeederRunnerFactory feeder = MakeFeederThread;
 };
 
 class LBeamvista : public LMsgReceiverMS,
