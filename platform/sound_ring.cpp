@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+constexpr int64_t kMicrosecondsPerSecond = 1000000;
+
+} // namespace
+
 std::string SoundRing::Refusal(const SoundFormat& format, int32_t size, int32_t deviceBuffer)
 {
     const int32_t blockAlign = format.BlockAlign();
@@ -22,7 +28,8 @@ std::string SoundRing::Refusal(const SoundFormat& format, int32_t size, int32_t 
 
 SoundRing::SoundRing(const SoundFormat& format, int32_t size)
     : bytes_(static_cast<size_t>(std::max(0, size)), format.SilenceByte()), fresh_(bytes_.size(), 0),
-      silence_(format.SilenceByte())
+      silence_(format.SilenceByte()), bytesPerSecond_(format.BytesPerSecond()),
+      blockAlign_(std::max(1, format.BlockAlign()))
 {
     cursor_.SetFormat(format.BytesPerSecond(), format.BlockAlign());
 }
@@ -34,14 +41,15 @@ void SoundRing::SetDeviceBuffer(int32_t bytes)
     cursor_.LimitHeld(deviceBuffer_);
 }
 
-void SoundRing::Feed(uint8_t* stream, int32_t length, int64_t nowUs)
+int32_t SoundRing::Take(uint8_t* stream, int32_t length, bool& ended)
 {
-    std::lock_guard guard(lock_);
     int32_t done = 0;
-    bool ended = false;
+    ended = false;
     while (done < length && playing_) {
         const int32_t n = std::min(length - done, Size() - next_);
-        std::memcpy(stream + done, bytes_.data() + next_, n);
+        if (stream != nullptr) {
+            std::memcpy(stream + done, bytes_.data() + next_, n);
+        }
         std::memset(bytes_.data() + next_, silence_, n);
         drySilence_ += std::count(fresh_.begin() + next_, fresh_.begin() + next_ + n, 0);
         std::memset(fresh_.data() + next_, 0, n);
@@ -55,6 +63,14 @@ void SoundRing::Feed(uint8_t* stream, int32_t length, int64_t nowUs)
             }
         }
     }
+    return done;
+}
+
+void SoundRing::Feed(uint8_t* stream, int32_t length, int64_t nowUs)
+{
+    std::lock_guard guard(lock_);
+    bool ended = false;
+    const int32_t done = Take(stream, length, ended);
     if (done < length) {
         std::memset(stream + done, silence_, static_cast<size_t>(length - done));
     }
@@ -63,6 +79,38 @@ void SoundRing::Feed(uint8_t* stream, int32_t length, int64_t nowUs)
     }
     if (ended) {
         cursor_.Settle();
+    }
+}
+
+void SoundRing::FeedByClock(int64_t nowUs)
+{
+    std::lock_guard guard(lock_);
+    if (!playing_) {
+        clockStartUs_ = -1;
+        return;
+    }
+    int64_t due = 0;
+    if (clockStartUs_ >= 0) {
+        const int64_t played = (nowUs - clockStartUs_) * bytesPerSecond_ / kMicrosecondsPerSecond;
+        due = clockStartPulled_ + played - played % blockAlign_ + deviceBuffer_ - cursor_.Pulled();
+    }
+    // A first call, or one after a stall longer than the ring: start following the clock anew.
+    if (clockStartUs_ < 0 || due > Size()) {
+        clockStartUs_ = nowUs;
+        clockStartPulled_ = cursor_.Pulled();
+        due = deviceBuffer_;
+    }
+    if (due <= 0) {
+        return;
+    }
+    bool ended = false;
+    const int32_t done = Take(nullptr, static_cast<int32_t>(due), ended);
+    if (done > 0) {
+        cursor_.OnPull(done, deviceBuffer_, nowUs);
+    }
+    if (ended) {
+        cursor_.Settle();
+        clockStartUs_ = -1;
     }
 }
 
@@ -108,6 +156,7 @@ void SoundRing::Stop()
     std::lock_guard guard(lock_);
     playing_ = false;
     cursor_.Settle();
+    clockStartUs_ = -1;
 }
 
 bool SoundRing::Playing()

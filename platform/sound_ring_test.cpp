@@ -87,6 +87,59 @@ TEST(SoundRing, CountsWhatItHandsOutUnwrittenOnceTheWriterStops)
     EXPECT_EQ(ring.DrySilenceBytes(), 12);
 }
 
+// A device that plays nothing, called back late: each call takes what the clock says was played
+// since the ring started, so the play cursor keeps the clock's time; a period-sized take per call
+// would fall behind by the calls' lateness.
+TEST(SoundRing, FedByTheClockThePlayCursorKeepsTheClocksTime)
+{
+    constexpr SoundFormat kFormat{8000, 1, 16}; // 16,000 bytes a second, 16 a millisecond
+    constexpr int32_t kPeriod = 320;            // 20 ms
+    SoundRing ring(kFormat, 16000);
+    ring.SetDeviceBuffer(kPeriod);
+    std::vector<uint8_t> bytes(16000, 1);
+    ring.Write(0, bytes.data(), 16000);
+    ring.Play(true);
+    int64_t heard = 0;
+    int32_t lastPlay = 0;
+    const auto heardAt = [&](int64_t nowUs) {
+        int32_t play = 0;
+        int32_t write = 0;
+        ring.Cursors(play, write, nowUs);
+        heard += (play - lastPlay + ring.Size()) % ring.Size();
+        lastPlay = play;
+        return heard;
+    };
+    struct Call
+    {
+        int64_t atUs;
+        int64_t heardBytes; // at the call, once it took its bytes
+    };
+    // The clock starts at the first call, which takes a period ahead; the calls then come late
+    // by 2 ms, early, and late by several periods, which is caught up at once.
+    const Call calls[] = {
+        {1000, 0},        {23000, 22 * 16},   {46000, 45 * 16},
+        {60000, 59 * 16}, {150000, 149 * 16}, {171000, 170 * 16},
+    };
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.atUs);
+        ring.FeedByClock(c.atUs);
+        EXPECT_EQ(heardAt(c.atUs), c.heardBytes);
+        // Between calls the cursor runs on with the clock, at most a period past the last call.
+        EXPECT_EQ(heardAt(c.atUs + 10000), c.heardBytes + 160);
+    }
+    EXPECT_EQ(heardAt(171000 + 50000), 170 * 16 + kPeriod);
+    EXPECT_EQ(ring.DrySilenceBytes(), 0);
+
+    // Stopped, it takes nothing; played again, it follows the clock from there.
+    ring.Stop();
+    ring.FeedByClock(300000);
+    const int64_t stoppedAt = heardAt(300000);
+    ring.Play(true);
+    ring.FeedByClock(400000);
+    ring.FeedByClock(430000);
+    EXPECT_EQ(heardAt(430000), stoppedAt + 30 * 16);
+}
+
 TEST(SoundRing, DeviceThreadAndOwnerMeetOnlyUnderTheRingsLock)
 {
     SoundRing ring(kCd, 44100);

@@ -37,6 +37,11 @@ class SoundRing
     // The device's thread: copies the next length bytes to stream (silence once stopped or past
     // the end without looping) and silences them in the ring.
     void Feed(uint8_t* stream, int32_t length, int64_t nowUs);
+    // The device's thread, for a device that plays nothing and whose calls come at no steady pace
+    // (SDL's dummy driver): takes what the time since the ring started playing says was played,
+    // plus one device buffer held ahead, so that the play cursor follows the clock, however early
+    // or late the calls come.
+    void FeedByClock(int64_t nowUs);
 
     void Cursors(int32_t& play, int32_t& write, int64_t nowUs);
     // False when offset or length lie outside the ring.
@@ -65,4 +70,13 @@ class SoundRing
     PulledPlayCursor cursor_; // what the device took and what of it was heard
     bool playing_ = false;
     bool looping_ = false;
+    const int64_t bytesPerSecond_;
+    const int32_t blockAlign_;
+    // FeedByClock's reference: the time it started following the clock and the bytes pulled
+    // then; none (negative) until it first feeds a playing ring.
+    int64_t clockStartUs_ = -1;
+    int64_t clockStartPulled_ = 0;
+
+    // Takes up to length bytes into stream (none: the bytes go nowhere); the bytes taken.
+    int32_t Take(uint8_t* stream, int32_t length, bool& ended);
 };
