@@ -63,6 +63,7 @@ struct LBeamvistaSound
 {
     SoundDeviceOpener opener = OpenSoundDevice;
     LAudioPump::DecoderFactory decoders = MakeOggSoundDecoder;
+    FeederRunnerFactory feeder = MakeFeederThread;
 };
 
 class LBeamvista : public LMsgReceiverMS,
@@ -246,6 +247,9 @@ class LBeamvista : public LMsgReceiverMS,
     bool RestartSound(int32_t flags);
     bool SetMute(bool on);
     bool IsMuted() const;
+    // Bytes the sound device played as silence because the sound was not fed in time, over every
+    // show this preview played; zero while the sound keeps up.
+    int64_t SoundDrySilenceBytes() const;
     bool SteppingPlayback() const { return steppingPlayback_; }
 
     // --- Status and playback interfaces ---------------------------------------------------------
