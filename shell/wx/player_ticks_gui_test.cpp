@@ -1,8 +1,9 @@
 // The real player with a picture that takes 300 ms a tick (the tick stretched on purpose by the
 // test's observer), on a private X server with a window manager: a key, a click on a skin button
 // and the parameter dialog's first paint each take effect before the second tick after them has
-// finished. Counted in ticks: the player writes a line per tick and per window shown or first
-// painted, and the test writes its own marks into the same file before each input.
+// finished; and the sound, fed beside the picture, never runs dry meanwhile. Counted in ticks: the player
+// writes a line per tick and per window shown or first painted, and the test writes its own marks into the
+// same file before each input.
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"
@@ -125,9 +126,9 @@ XSession PlayerTicksGuiTest::session_(true);
 TEST_F(PlayerTicksGuiTest, InputAndPaintsTakeEffectWithinATickWhileEachTickTakes300Ms)
 {
     const std::string show = folder_ + "/show.zyl";
-    ASSERT_EQ(
-        session_.Run(std::string(ZYLGEN) + " --seconds 120 --servers 1 --channels 1 --still-circle " + show),
-        0);
+    ASSERT_EQ(session_.Run(std::string(ZYLGEN) +
+                           " --seconds 120 --servers 1 --channels 1 --still-circle --sound " + show),
+              0);
     player_ = session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", "ZYL_TEST_TICK_LOG=" + log_,
                               std::string("ZYL_TEST_TICK_MS=") + kTickMs, ZYL_PLAYER_TICKED, show});
     ASSERT_GT(player_, 0);
@@ -176,6 +177,16 @@ TEST_F(PlayerTicksGuiTest, InputAndPaintsTakeEffectWithinATickWhileEachTickTakes
         shown, [&](const std::string& line) { return line.rfind("painted " + number + " ", 0) == 0; });
     ASSERT_NE(painted, 0u) << "the dialog was never painted\n" << Around(shown);
     EXPECT_LE(TicksBetween(shown, painted), kTicksAllowed) << Around(shown);
+
+    // All the while the sound device played the track, never silence for want of it.
+    int ticks = 0;
+    for (const std::string& line : Lines()) {
+        if (!IsTick(line))
+            continue;
+        ++ticks;
+        EXPECT_EQ(TickField(line, "dry"), 0) << line;
+    }
+    EXPECT_GT(ticks, 0);
 }
 
 } // namespace

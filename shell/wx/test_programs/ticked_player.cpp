@@ -2,8 +2,9 @@
 // timer tick. Each tick is stretched by ZYL_TEST_TICK_MS milliseconds on the GUI thread, as a
 // picture that costs that much would stretch it, and written to the file ZYL_TEST_TICK_LOG with
 // what the user sees change between ticks: one line a tick with the preview's play state, its info
-// switch and its frame rate, and one line when a top-level window is shown or first painted. The
-// test appends its own marks to the same file, so the order of the lines is the order of events.
+// switch, its frame rate and the bytes of silence its sound device played for want of sound, and one line
+// when a top-level window is shown or first painted. The test appends its own marks to the same file, so the
+// order of the lines is the order of events.
 #include "apps/player/resources/player_resources.h"
 #include "controls/control_resources.h"
 #include "preview/l_beamvista.h"
@@ -43,9 +44,10 @@ class TickLog final : public LBeamvistaTickObserver
         if (!hooked_)
             HookWindows();
         char line[160];
-        std::snprintf(line, sizeof line, "tick %lld paused=%d info=%d pcfps=%.1f\n", ++ticks_,
+        std::snprintf(line, sizeof line, "tick %lld paused=%d info=%d pcfps=%.1f dry=%lld\n", ++ticks_,
                       preview.IsPaused() ? 1 : 0, preview.ShowInfo() ? 1 : 0,
-                      double(preview.FrameClock().pcFps));
+                      double(preview.FrameClock().pcFps),
+                      static_cast<long long>(preview.SoundDrySilenceBytes()));
         Write(line);
     }
 
