@@ -84,8 +84,9 @@ void BM_PlayerTick(benchmark::State& state)
     // Half a frame in, so that no tick falls on a record's first microsecond.
     const int64_t first = stream.FirstTime() + kFrameUs / 2;
     const LFrameRenderSettings graphics;
-    LChannelFrameCache cache;
-    PreviewScene scene(onWorkers ? &VertexWorkers() : nullptr);
+    WorkerPool* workers = onWorkers ? &VertexWorkers() : nullptr;
+    LChannelFrameCache cache(workers);
+    PreviewScene scene(workers);
     int64_t points = 0;
     int64_t made = 0;
     // As the player's paint asks: every channel's frame, then the points of each.

@@ -525,7 +525,7 @@ class LBeamvista : public LMsgReceiverMS,
 
     LaserFrameRenderer renderer_;
     RenderBatchBuilder batches_;
-    LChannelFrameCache showFrames_;
+    LChannelFrameCache showFrames_{&VertexWorkers()};
     ShowChannelDrawing showDrawing_{&VertexWorkers()};
     LFrameSequence frameSequence_;
     LPostedFrames postedFrames_;

@@ -206,28 +206,31 @@ TEST_F(ShowChannelDrawingTest, AChannelWithoutAFrameHasNoBatches)
 
 namespace {
 
-// A dense show, every channel's frame full of lit points with fog, beams and graphics: drawn
-// side by side on workers, every frame gives the batches, glow marks and durations of the walk
+// A dense show, every channel's frame full of lit points with fog, beams and graphics: rendered
+// and drawn side by side on workers, every frame gives the batches, glow marks and durations of the walk
 // on one thread, bit for bit, also on the ticks that keep a frame drawn earlier.
 TEST(ShowChannelDrawingWorkersTest, WorkersDrawEveryFrameAsOneThreadDoes)
 {
     constexpr int64_t kFrameUs = 10000;
     constexpr int32_t kFrames = 20;
+    // Sixteen channels: more than one group of frames rendered side by side.
+    constexpr int32_t kChannels = 16;
+    constexpr int32_t kPoints = 3000;
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("channel_workers_" + std::to_string(getpid()) + ".zyl");
     ShowGeneratorOptions options;
-    options.servers = 2;
+    options.servers = 4;
     options.channelsPerServer = 4;
     options.durationUs = kFrames * kFrameUs;
     options.framesPerSecond = 1e6 / double(kFrameUs);
-    options.pointsPerFrame = 4000;
+    options.pointsPerFrame = kPoints;
     options.blankingPeriodS = 0;
     ASSERT_FALSE(GenerateShow(path.c_str(), options).Failed());
     LLaserPreviewStream stream;
     const bool opened = stream.Open(path.c_str());
     std::filesystem::remove(path);
     ASSERT_TRUE(opened);
-    ASSERT_EQ(stream.StreamChannelCount(), 8);
+    ASSERT_EQ(stream.StreamChannelCount(), kChannels);
 
     LBeamvistaPars pars;
     pars.o_fog_force = 1;
@@ -235,7 +238,7 @@ TEST(ShowChannelDrawingWorkersTest, WorkersDrawEveryFrameAsOneThreadDoes)
     const SceneView view{1.0f, 0.5625f, 2.0f / 640.0f};
     struct Drawer
     {
-        explicit Drawer(WorkerPool* workers) : drawing(workers) {}
+        explicit Drawer(WorkerPool* workers) : frames(workers), drawing(workers) {}
         LaserFrameRenderer renderer;
         LChannelFrameCache frames;
         ShowChannelDrawing drawing;
@@ -265,9 +268,10 @@ TEST(ShowChannelDrawingWorkersTest, WorkersDrawEveryFrameAsOneThreadDoes)
         ASSERT_EQ(side.renderer.LongestFrameDuration(), alone.renderer.LongestFrameDuration()) << time;
     }
     EXPECT_EQ(side.drawing.ChannelsDrawn(), alone.drawing.ChannelsDrawn());
-    EXPECT_EQ(alone.drawing.ChannelsDrawn(), 8 * kFrames);
+    EXPECT_EQ(alone.drawing.ChannelsDrawn(), kChannels * kFrames);
+    EXPECT_EQ(side.frames.Renders(), alone.frames.Renders());
     // Dense indeed: every channel's frame gave vertices on every tick.
-    EXPECT_GT(vertices, int64_t{2 * kFrames} * 8 * 4000);
+    EXPECT_GT(vertices, int64_t{2 * kFrames} * kChannels * kPoints);
 }
 
 } // namespace
