@@ -5,10 +5,11 @@
 // its largest step and its drift, beside the same run on the system clock alone (a show without
 // sound); the budget is a mean under 1 ms, a largest deviation under one callback period and no
 // step above a tick.
+#include "platform/test_support/sound_device_fake.h"
+#include "preview/show_playback.h"
+#include "preview/test_support/inline_feeder.h"
 #include "show/ogg_vorbis_stream.h"
 #include "tools/show_generator.h"
-#include "preview/show_playback.h"
-#include "platform/test_support/sound_device_fake.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,14 +78,21 @@ void BM_PreviewPump200Ms(benchmark::State& state)
         return;
     }
     auto hardware = std::make_shared<FakeSoundHardware>();
-    LAudioPump pump(FakeSoundOpener(hardware));
+    InlineFeeders feeders;
+    LAudioPump pump(FakeSoundOpener(hardware), MakeOggSoundDecoder, feeders.Factory());
     pump.Start(stream, LAudioPump::kTrackStartUs, false, true);
+    feeders.Wake();
+    // 35 s of the 40 s track, then back to its start.
+    constexpr int32_t kPumpsPerLap = 35 * 5;
+    int32_t pumps = 0;
     for (auto _ : state) {
-        // The device has played 200 ms, so the pump writes 200 ms.
+        // The device has played 200 ms, so the feeder writes 200 ms.
         hardware->Advance(kChunkBytes);
-        pump.Pump();
-        if (pump.DecoderFrame() > int64_t{kRate} * 35)
+        feeders.Wake();
+        if (++pumps == kPumpsPerLap) {
+            pumps = 0;
             pump.Seek(LAudioPump::kTrackStartUs, false, false);
+        }
     }
     state.SetBytesProcessed(int64_t{kChunkBytes} * state.iterations());
 }

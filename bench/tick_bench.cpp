@@ -8,17 +8,26 @@
 // stays) or without. One iteration is 100 ticks, one second of
 // play: the CPU time it takes is the fraction of one core that playing costs, printed beside its budget (full
 // frames: half a core at 25 new frames a second, one core at 100).
+// The full frames' vertices are made both ways in the same run: on the one thread, channel after
+// channel, and side by side on the player's worker threads; for these the wall time of a tick
+// that brings new frames, and the cores the process used meanwhile, are what counts (goal: 32
+// new full frames within one 10 ms tick).
 #include "bench/throughput_ratio.h"
 #include "bench/tick_show.h"
+#include "foundation/tasks/worker_pool.h"
 #include "params/beamvista_pars.h"
 #include "preview/laser_frame_renderer.h"
 #include "preview/render_batch.h"
 #include "preview/show_channel_drawing.h"
+#include "preview/vertex_workers.h"
 #include "show/channel_frame_cache.h"
 #include "show/laser_preview_stream.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,23 +36,43 @@ namespace {
 
 using namespace tick_show;
 
-// The preview's scene at a 1280 x 720 view, default parameters.
+constexpr double kTickPeriodMs = 1000.0 / kTicksPerSecond;
+
+// The preview's scene at a 1280 x 720 view, default parameters; the vertices made on the workers
+// or on the calling thread alone.
 struct PreviewScene
 {
-    PreviewScene() { renderer.SetScene(pars, kPreviewView, FogDrift{}); }
+    explicit PreviewScene(WorkerPool* workers) : drawing(workers)
+    {
+        renderer.SetScene(pars, kPreviewView, FogDrift{});
+    }
 
     LBeamvistaPars pars;
     LaserFrameRenderer renderer;
     ShowChannelDrawing drawing;
 };
 
-// args: new frames per second (25 or 100), full frames, coded frames, vertices made.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// args: new frames per second (25 or 100), full frames, coded frames, vertices made, vertices
+// made on the worker threads.
 void BM_PlayerTick(benchmark::State& state)
 {
     const int64_t framesPerSecond = state.range(0);
     const bool full = state.range(1) != 0;
     const bool coded = state.range(2) != 0;
     const bool vertices = state.range(3) != 0;
+    const bool onWorkers = state.range(4) != 0;
     const std::string& path = TickShow(full, coded);
     LLaserPreviewStream stream;
     if (path.empty() || !stream.Open(path.c_str()) || stream.StreamChannelCount() != kChannels) {
@@ -55,8 +84,9 @@ void BM_PlayerTick(benchmark::State& state)
     // Half a frame in, so that no tick falls on a record's first microsecond.
     const int64_t first = stream.FirstTime() + kFrameUs / 2;
     const LFrameRenderSettings graphics;
-    LChannelFrameCache cache;
-    PreviewScene scene;
+    WorkerPool* workers = onWorkers ? &VertexWorkers() : nullptr;
+    LChannelFrameCache cache(workers);
+    PreviewScene scene(workers);
     int64_t points = 0;
     int64_t made = 0;
     // As the player's paint asks: every channel's frame, then the points of each.
@@ -86,17 +116,44 @@ void BM_PlayerTick(benchmark::State& state)
     points = 0;
     made = 0;
     int64_t tickCount = 0;
+    // The ticks that brought new frames, by wall time.
+    int64_t newFrameTicks = 0;
+    double newFrameTickSeconds = 0;
+    double slowestTickSeconds = 0;
     const double start = ThreadCpuSeconds();
+    const double processStart = ProcessCpuSeconds();
+    const double wallStart = WallSeconds();
     for (auto _ : state) {
-        for (int32_t t = 0; t < kTicksPerSecond; ++t, ++tickCount)
+        for (int32_t t = 0; t < kTicksPerSecond; ++t, ++tickCount) {
+            const int64_t drawnBeforeTick = scene.drawing.ChannelsDrawn();
+            const double tickStart = WallSeconds();
             tick(first + (tickCount * showUsPerTick) % kDurationUs);
+            const double tickSeconds = WallSeconds() - tickStart;
+            slowestTickSeconds = std::max(slowestTickSeconds, tickSeconds);
+            if (scene.drawing.ChannelsDrawn() != drawnBeforeTick) {
+                ++newFrameTicks;
+                newFrameTickSeconds += tickSeconds;
+            }
+        }
     }
     const double seconds = ThreadCpuSeconds() - start;
+    const double wallSeconds = WallSeconds() - wallStart;
+    const double processSeconds = ProcessCpuSeconds() - processStart;
     const double iterations = static_cast<double>(state.iterations());
     state.counters["new_frames_per_s"] =
         seconds > 0 ? double(cache.FramesRead() - framesBefore) / seconds : 0;
     state.counters["core_fraction"] = seconds / iterations;
     if (vertices) {
+        state.counters["workers"] = onWorkers ? VertexWorkers().Threads() : 0;
+        // Wall time of one second of play, the cores the process kept busy meanwhile, and the
+        // mean wall time of a tick that brought new frames beside the tick's period.
+        state.counters["wall_per_second"] = wallSeconds / iterations;
+        state.counters["cores"] = wallSeconds > 0 ? processSeconds / wallSeconds : 0;
+        const double newFrameTickMs =
+            newFrameTicks > 0 ? 1000.0 * newFrameTickSeconds / double(newFrameTicks) : 0;
+        state.counters["new_frame_tick_ms"] = newFrameTickMs;
+        state.counters["slowest_tick_ms"] = 1000.0 * slowestTickSeconds;
+        state.counters["within_tick_period"] = newFrameTickMs <= kTickPeriodMs ? 1 : 0;
         state.counters["vertices_per_tick"] = double(made) / (iterations * kTicksPerSecond);
         state.counters["channels_drawn_per_tick"] =
             double(scene.drawing.ChannelsDrawn() - drawnBefore) / (iterations * kTicksPerSecond);
@@ -116,15 +173,15 @@ void BM_PlayerTick(benchmark::State& state)
 // second of play costs seconds of vertex generation).
 void TickArguments(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({"fps", "full", "coded", "vertices"});
+    b->ArgNames({"fps", "full", "coded", "vertices", "workers"});
     for (int64_t fps : {25, 100}) {
         for (int64_t full : {0, 1}) {
             for (int64_t coded : {0, 1})
-                b->Args({fps, full, coded, 0});
+                b->Args({fps, full, coded, 0, 0});
         }
     }
-    b->Args({25, 0, 1, 1});
-    b->Args({100, 0, 1, 1});
+    b->Args({25, 0, 1, 1, 0});
+    b->Args({100, 0, 1, 1, 0});
 }
 
 BENCHMARK(BM_PlayerTick)->Apply(TickArguments)->Unit(benchmark::kMillisecond)->MinTime(0.5);
@@ -185,12 +242,16 @@ BENCHMARK(BM_TickFullFrameRenders)
     ->Args({1, 0})
     ->Unit(benchmark::kMillisecond);
 
+// One thread's walk beside the workers', in the same run.
 BENCHMARK(BM_PlayerTick)
     ->Name("BM_PlayerTickFullFrameVertices")
-    ->ArgNames({"fps", "full", "coded", "vertices"})
-    ->Args({25, 1, 1, 1})
-    ->Args({100, 1, 1, 1})
+    ->ArgNames({"fps", "full", "coded", "vertices", "workers"})
+    ->Args({25, 1, 1, 1, 0})
+    ->Args({25, 1, 1, 1, 1})
+    ->Args({100, 1, 1, 1, 0})
+    ->Args({100, 1, 1, 1, 1})
     ->Iterations(1)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

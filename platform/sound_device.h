@@ -67,6 +67,9 @@ class SoundBuffer
     virtual bool SetPosition(int32_t offset) = 0;
     // Takes the hardware back after a loss; the ring is stopped and its cursors at 0.
     virtual bool Restore() = 0;
+    // Bytes the device played as silence because nothing was written there since it last
+    // played them: the writer fell behind. Any thread may ask.
+    virtual int64_t DrySilenceBytes() = 0;
 };
 
 class SoundDevice

@@ -4,7 +4,9 @@
 // from it runs smoothly rather than in steps of one period; the write cursor is where the
 // callback reads next.
 // Where no sound device exists and the user chose no SDL driver, SDL's dummy driver takes its
-// place, so that a player still has a sound clock to follow.
+// place, so that a player still has a sound clock to follow. The dummy driver plays nothing and
+// calls back after sleeps of whole milliseconds, some percent slower than the sound would play:
+// its ring is taken as the clock says it plays, so that the sound clock keeps real time.
 #include "platform/internal/sound_ring.h"
 #include "platform/sound_device.h"
 
@@ -107,12 +109,16 @@ class SdlSoundDevice final : public SoundDevice
   private:
     static void SDLCALL Callback(void* self, Uint8* stream, int length)
     {
-        SoundRing* ring = static_cast<SdlSoundDevice*>(self)->ring_;
-        if (ring != nullptr) {
+        auto* device = static_cast<SdlSoundDevice*>(self);
+        SoundRing* ring = device->ring_;
+        if (ring != nullptr && !device->paceByClock_) {
             ring->Feed(stream, length, NowUs());
-        } else {
-            std::memset(stream, static_cast<SdlSoundDevice*>(self)->format_.SilenceByte(), length);
+            return;
         }
+        if (ring != nullptr) {
+            ring->FeedByClock(NowUs());
+        }
+        std::memset(stream, device->format_.SilenceByte(), length);
     }
 
     bool OpenAudio(const SoundFormat& format)
@@ -149,6 +155,8 @@ class SdlSoundDevice final : public SoundDevice
             return false;
         }
         deviceBuffer_ = static_cast<int32_t>(have.size);
+        const char* driver = SDL_GetCurrentAudioDriver();
+        paceByClock_ = driver != nullptr && std::strcmp(driver, kDummyDriver) == 0;
         if (ring_ != nullptr) {
             ring_->SetDeviceBuffer(deviceBuffer_);
         }
@@ -168,6 +176,7 @@ class SdlSoundDevice final : public SoundDevice
     SDL_AudioDeviceID id_ = 0;
     SoundFormat format_;
     int32_t deviceBuffer_ = 0;
+    bool paceByClock_ = false;  // set before SDL's thread starts
     SoundRing* ring_ = nullptr; // read by SDL's thread under SDL's device lock
     std::string lastError_;
 };
@@ -232,6 +241,8 @@ class SdlSoundBuffer final : public SoundBuffer
         ring_.SetPosition(0);
         return device_.Reopen();
     }
+
+    int64_t DrySilenceBytes() override { return ring_.DrySilenceBytes(); }
 
   private:
     SdlSoundDevice& device_;

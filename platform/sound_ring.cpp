@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+constexpr int64_t kMicrosecondsPerSecond = 1000000;
+
+} // namespace
+
 std::string SoundRing::Refusal(const SoundFormat& format, int32_t size, int32_t deviceBuffer)
 {
     const int32_t blockAlign = format.BlockAlign();
@@ -21,7 +27,9 @@ std::string SoundRing::Refusal(const SoundFormat& format, int32_t size, int32_t 
 }
 
 SoundRing::SoundRing(const SoundFormat& format, int32_t size)
-    : bytes_(static_cast<size_t>(std::max(0, size)), format.SilenceByte()), silence_(format.SilenceByte())
+    : bytes_(static_cast<size_t>(std::max(0, size)), format.SilenceByte()), fresh_(bytes_.size(), 0),
+      silence_(format.SilenceByte()), bytesPerSecond_(format.BytesPerSecond()),
+      blockAlign_(std::max(1, format.BlockAlign()))
 {
     cursor_.SetFormat(format.BytesPerSecond(), format.BlockAlign());
 }
@@ -33,15 +41,18 @@ void SoundRing::SetDeviceBuffer(int32_t bytes)
     cursor_.LimitHeld(deviceBuffer_);
 }
 
-void SoundRing::Feed(uint8_t* stream, int32_t length, int64_t nowUs)
+int32_t SoundRing::Take(uint8_t* stream, int32_t length, bool& ended)
 {
-    std::lock_guard guard(lock_);
     int32_t done = 0;
-    bool ended = false;
+    ended = false;
     while (done < length && playing_) {
         const int32_t n = std::min(length - done, Size() - next_);
-        std::memcpy(stream + done, bytes_.data() + next_, n);
+        if (stream != nullptr) {
+            std::memcpy(stream + done, bytes_.data() + next_, n);
+        }
         std::memset(bytes_.data() + next_, silence_, n);
+        drySilence_ += std::count(fresh_.begin() + next_, fresh_.begin() + next_ + n, 0);
+        std::memset(fresh_.data() + next_, 0, n);
         done += n;
         next_ += n;
         if (next_ == Size()) {
@@ -52,6 +63,14 @@ void SoundRing::Feed(uint8_t* stream, int32_t length, int64_t nowUs)
             }
         }
     }
+    return done;
+}
+
+void SoundRing::Feed(uint8_t* stream, int32_t length, int64_t nowUs)
+{
+    std::lock_guard guard(lock_);
+    bool ended = false;
+    const int32_t done = Take(stream, length, ended);
     if (done < length) {
         std::memset(stream + done, silence_, static_cast<size_t>(length - done));
     }
@@ -60,6 +79,38 @@ void SoundRing::Feed(uint8_t* stream, int32_t length, int64_t nowUs)
     }
     if (ended) {
         cursor_.Settle();
+    }
+}
+
+void SoundRing::FeedByClock(int64_t nowUs)
+{
+    std::lock_guard guard(lock_);
+    if (!playing_) {
+        clockStartUs_ = -1;
+        return;
+    }
+    int64_t due = 0;
+    if (clockStartUs_ >= 0) {
+        const int64_t played = (nowUs - clockStartUs_) * bytesPerSecond_ / kMicrosecondsPerSecond;
+        due = clockStartPulled_ + played - played % blockAlign_ + deviceBuffer_ - cursor_.Pulled();
+    }
+    // A first call, or one after a stall longer than the ring: start following the clock anew.
+    if (clockStartUs_ < 0 || due > Size()) {
+        clockStartUs_ = nowUs;
+        clockStartPulled_ = cursor_.Pulled();
+        due = deviceBuffer_;
+    }
+    if (due <= 0) {
+        return;
+    }
+    bool ended = false;
+    const int32_t done = Take(nullptr, static_cast<int32_t>(due), ended);
+    if (done > 0) {
+        cursor_.OnPull(done, deviceBuffer_, nowUs);
+    }
+    if (ended) {
+        cursor_.Settle();
+        clockStartUs_ = -1;
     }
 }
 
@@ -81,6 +132,8 @@ bool SoundRing::Write(int32_t offset, const void* bytes, int32_t length)
     const int32_t first = std::min(length, Size() - offset);
     std::memcpy(bytes_.data() + offset, in, first);
     std::memcpy(bytes_.data(), in + first, length - first);
+    std::memset(fresh_.data() + offset, 1, first);
+    std::memset(fresh_.data(), 1, length - first);
     return true;
 }
 
@@ -88,6 +141,7 @@ void SoundRing::Clear()
 {
     std::lock_guard guard(lock_);
     std::fill(bytes_.begin(), bytes_.end(), silence_);
+    std::fill(fresh_.begin(), fresh_.end(), 0);
 }
 
 void SoundRing::Play(bool looping)
@@ -102,6 +156,7 @@ void SoundRing::Stop()
     std::lock_guard guard(lock_);
     playing_ = false;
     cursor_.Settle();
+    clockStartUs_ = -1;
 }
 
 bool SoundRing::Playing()
@@ -119,6 +174,12 @@ bool SoundRing::SetPosition(int32_t offset)
     next_ = offset;
     cursor_.Settle();
     return true;
+}
+
+int64_t SoundRing::DrySilenceBytes()
+{
+    std::lock_guard guard(lock_);
+    return drySilence_;
 }
 
 std::vector<uint8_t> SoundRing::Bytes()

@@ -57,6 +57,89 @@ TEST(SoundRing, FeedHandsOutTheRingInOrderAndSilencesWhatItTook)
     EXPECT_EQ(write, 0);
 }
 
+TEST(SoundRing, CountsWhatItHandsOutUnwrittenOnceTheWriterStops)
+{
+    SoundRing ring({8000, 1, 8}, 8);
+    ring.SetDeviceBuffer(2);
+    const uint8_t bytes[] = {1, 2, 3, 4, 5, 6};
+    uint8_t out[4] = {};
+    // Stopped, the device gets silence that nobody asked it to play: not for want of data.
+    ring.Feed(out, 4, 0);
+    EXPECT_EQ(ring.DrySilenceBytes(), 0);
+    ring.Play(true);
+    ASSERT_TRUE(ring.Write(0, bytes, 6));
+    ring.Feed(out, 4, 0);
+    EXPECT_EQ(ring.DrySilenceBytes(), 0);
+    // Two written bytes left, then the writer stops: the rest of each lap is dry.
+    ring.Feed(out, 4, 0);
+    EXPECT_EQ(ring.DrySilenceBytes(), 2);
+    ring.Feed(out, 4, 0);
+    EXPECT_EQ(ring.DrySilenceBytes(), 6);
+    // Written again, over the end of the ring: counted again only past what was written.
+    ASSERT_TRUE(ring.Write(4, bytes, 6));
+    ring.Feed(out, 4, 0);
+    ring.Feed(out, 4, 0);
+    EXPECT_EQ(ring.DrySilenceBytes(), 8);
+    // A cleared ring holds silence that was not written.
+    ASSERT_TRUE(ring.Write(0, bytes, 6));
+    ring.Clear();
+    ring.Feed(out, 4, 0);
+    EXPECT_EQ(ring.DrySilenceBytes(), 12);
+}
+
+// A device that plays nothing, called back late: each call takes what the clock says was played
+// since the ring started, so the play cursor keeps the clock's time; a period-sized take per call
+// would fall behind by the calls' lateness.
+TEST(SoundRing, FedByTheClockThePlayCursorKeepsTheClocksTime)
+{
+    constexpr SoundFormat kFormat{8000, 1, 16}; // 16,000 bytes a second, 16 a millisecond
+    constexpr int32_t kPeriod = 320;            // 20 ms
+    SoundRing ring(kFormat, 16000);
+    ring.SetDeviceBuffer(kPeriod);
+    std::vector<uint8_t> bytes(16000, 1);
+    ring.Write(0, bytes.data(), 16000);
+    ring.Play(true);
+    int64_t heard = 0;
+    int32_t lastPlay = 0;
+    const auto heardAt = [&](int64_t nowUs) {
+        int32_t play = 0;
+        int32_t write = 0;
+        ring.Cursors(play, write, nowUs);
+        heard += (play - lastPlay + ring.Size()) % ring.Size();
+        lastPlay = play;
+        return heard;
+    };
+    struct Call
+    {
+        int64_t atUs;
+        int64_t heardBytes; // at the call, once it took its bytes
+    };
+    // The clock starts at the first call, which takes a period ahead; the calls then come late
+    // by 2 ms, early, and late by several periods, which is caught up at once.
+    const Call calls[] = {
+        {1000, 0},        {23000, 22 * 16},   {46000, 45 * 16},
+        {60000, 59 * 16}, {150000, 149 * 16}, {171000, 170 * 16},
+    };
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.atUs);
+        ring.FeedByClock(c.atUs);
+        EXPECT_EQ(heardAt(c.atUs), c.heardBytes);
+        // Between calls the cursor runs on with the clock, at most a period past the last call.
+        EXPECT_EQ(heardAt(c.atUs + 10000), c.heardBytes + 160);
+    }
+    EXPECT_EQ(heardAt(171000 + 50000), 170 * 16 + kPeriod);
+    EXPECT_EQ(ring.DrySilenceBytes(), 0);
+
+    // Stopped, it takes nothing; played again, it follows the clock from there.
+    ring.Stop();
+    ring.FeedByClock(300000);
+    const int64_t stoppedAt = heardAt(300000);
+    ring.Play(true);
+    ring.FeedByClock(400000);
+    ring.FeedByClock(430000);
+    EXPECT_EQ(heardAt(430000), stoppedAt + 30 * 16);
+}
+
 TEST(SoundRing, DeviceThreadAndOwnerMeetOnlyUnderTheRingsLock)
 {
     SoundRing ring(kCd, 44100);
@@ -79,6 +162,7 @@ TEST(SoundRing, DeviceThreadAndOwnerMeetOnlyUnderTheRingsLock)
         if (i % 500 == 0) {
             ring.SetPosition(0);
         }
+        EXPECT_GE(ring.DrySilenceBytes(), 0);
     }
     done = true;
     device.join();

@@ -9,7 +9,10 @@
 // - Timers are named by their target and an id; setting a running one again restarts it with the
 //   new period. They fire on the GUI thread, also inside modal loops (dialogs, menus), never
 //   inside the target's own OnTimer of the same timer, and never after KillTimer or after the
-//   target was unregistered by killing all its timers.
+//   target was unregistered by killing all its timers. Ticks fall on absolute deadlines (start +
+//   n x period) while their work fits the period; after a tick that outlasts it, the pending
+//   input, paint, resize and timer events of every window run before the next tick, and the
+//   deadlines missed meanwhile are skipped, not queued.
 // - ShowCursor counts like the system's: the cursor is visible while the count is >= 0; it
 //   returns the new count.
 // - Key state and pointer position are read from the display server at the time of the call.

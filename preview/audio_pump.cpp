@@ -1,9 +1,8 @@
 #include "preview/audio_pump.h"
 
-#include "show/laser_preview_stream.h"
-#include "preview/playback_time.h"
 #include "foundation/strings/saturating_int.h"
-#include "foundation/tasks/sleep_wait.h"
+#include "preview/playback_time.h"
+#include "show/laser_preview_stream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,9 +16,11 @@ constexpr int32_t kChunksPerSecond = 5;
 
 } // namespace
 
-LAudioPump::LAudioPump(SoundDeviceOpener opener, DecoderFactory decoders)
-    : decoders_(std::move(decoders)), sound_(std::move(opener))
+LAudioPump::LAudioPump(SoundDeviceOpener opener, DecoderFactory decoders, const FeederRunnerFactory& feeder)
+    : runner_(feeder()), decoders_(std::move(decoders)), sound_(std::move(opener))
 {
+    commands_.reserve(kReservedCommands);
+    taken_.reserve(kReservedCommands);
 }
 
 LAudioPump::~LAudioPump()
@@ -29,12 +30,18 @@ LAudioPump::~LAudioPump()
 
 int64_t LAudioPump::FrameAt(int64_t time) const
 {
-    return MulDivFloor(SaturatingSub(time, audioBase_), sound_.Rate(), kMicrosecondsPerSecond);
+    return MulDivFloor(SaturatingSub(time, kTrackStartUs), sound_.Rate(), kMicrosecondsPerSecond);
 }
 
 int64_t LAudioPump::TimeOfFrame(int64_t frame) const
 {
-    return SaturatingAdd(audioBase_, MulDivFloor(frame, kMicrosecondsPerSecond, sound_.Rate()));
+    return SaturatingAdd(kTrackStartUs, MulDivFloor(frame, kMicrosecondsPerSecond, sound_.Rate()));
+}
+
+int64_t LAudioPump::TargetTime(int64_t time) const
+{
+    const int64_t frame = MulDivFloor(SaturatingSub(time, kTrackStartUs), rate_, kMicrosecondsPerSecond);
+    return SaturatingAdd(kTrackStartUs, MulDivFloor(frame, kMicrosecondsPerSecond, rate_));
 }
 
 bool LAudioPump::Start(LLaserPreviewStream& stream, int64_t start, bool paused, bool complete)
@@ -54,18 +61,29 @@ bool LAudioPump::Start(LLaserPreviewStream& stream, int64_t start, bool paused, 
         Stop();
         return false;
     }
-    audioPaused_ = paused;
+    paused_ = audioPaused_ = paused;
+    audioMuted_ = muted_;
+    audioHold_ = hold_;
     // Whole sample frames: 7 channels do not divide the largest chunk.
     const int32_t blockAlign = BlockAlign();
     const int64_t chunk = std::min<int64_t>(int64_t{blockAlign} * (rate / kChunksPerSecond), kStagingBytes);
     stagingChunk_ = static_cast<int32_t>(chunk - chunk % blockAlign);
+    hasBuffer_ = true;
+    rate_ = rate;
+    track_ = {rate, channels, decoder_->Bitrate()};
+    // The ring has played nothing yet: it starts at the position, with no lead of unwritten
+    // bytes before the sound.
     if (start >= 0)
-        Seek(start, false, false);
+        ApplySeek(start, true, false);
+    Publish(0);
+    runner_->Start([this] { FeedPass(); });
     return true;
 }
 
 void LAudioPump::Stop()
 {
+    runner_->Stop();
+    drySilenceBefore_ += sound_.DrySilenceBytes();
     sound_.Close();
     decoderFrame_ = 0;
     decoderBehind_ = false;
@@ -76,14 +94,23 @@ void LAudioPump::Stop()
     soundComplete_ = true;
     stagingFill_ = stagingUsed_ = stagingChunk_ = 0;
     audioClock_.Reset();
-    audioBase_ = kTrackStartUs;
-    audioPaused_ = false;
+    audioPaused_ = paused_ = false;
+    // Commands the feeder did not get to: the GUI thread's states stand.
+    audioMuted_ = muted_;
+    audioHold_ = hold_;
+    hasBuffer_ = false;
+    rate_ = 0;
+    track_ = {};
+    std::lock_guard guard(lock_);
+    commands_.clear();
+    posted_ = published_ = 0;
+    postedClock_.Reset();
+    publishedClock_.Reset();
+    publishedQueued_ = 0;
 }
 
-bool LAudioPump::Seek(int64_t time, bool restart, bool silence)
+void LAudioPump::ApplySeek(int64_t time, bool restart, bool silence)
 {
-    if (!HasBuffer())
-        return false;
     const int32_t blockAlign = BlockAlign();
     int64_t played = 0;
     int64_t written = 0;
@@ -91,22 +118,20 @@ bool LAudioPump::Seek(int64_t time, bool restart, bool silence)
     if (time < 0) {
         // Where the ring plays now; unknown, nothing moves.
         if (!sound_.GetCounters(played, written))
-            return false;
+            return;
         frame = MulDivFloor(played, 1, blockAlign);
     } else {
         frame = FrameAt(time);
     }
     const int64_t targetTime = TimeOfFrame(frame);
     if (!sound_.Start(MulDivFloor(frame, blockAlign, 1), restart, silence))
-        return false;
+        return;
     // The next bytes land at the written counter, a lead ahead of the play cursor when the ring
     // kept playing: the decoder delivers from there, so the sound stays with the picture.
     const int64_t decodeFrom = sound_.GetCounters(played, written) ? MulDivFloor(written, 1, blockAlign) : frame;
-    const bool positioned = SeekDecoder(decodeFrom);
+    SeekDecoder(decodeFrom);
     stagingFill_ = stagingUsed_ = 0;
-    if (positioned && frame >= 0)
-        WaitUntilPlayed(frame);
-    if (!muted_ && !restart) {
+    if (!audioMuted_ && !restart) {
         // Real sound goes to the ring at once, even while paused.
         const bool paused = audioPaused_;
         audioPaused_ = false;
@@ -115,19 +140,6 @@ bool LAudioPump::Seek(int64_t time, bool restart, bool silence)
     }
     if (audioPaused_)
         audioClock_.Set(targetTime, 0, PlaybackTick());
-    return true;
-}
-
-void LAudioPump::WaitUntilPlayed(int64_t frame)
-{
-    const int64_t target = MulDivFloor(frame, BlockAlign(), 1);
-    for (int32_t poll = 0; poll < kSeekPolls; ++poll) {
-        int64_t played = 0;
-        int64_t written = 0;
-        if (!sound_.GetCounters(played, written) || played >= target)
-            return;
-        SleepCs(kSeekPollCs);
-    }
 }
 
 bool LAudioPump::ReopenDecoder()
@@ -208,15 +220,13 @@ int32_t LAudioPump::ReadSoundData(uint8_t* buffer, int32_t length)
     return Silence(buffer, length);
 }
 
-void LAudioPump::Pump()
+int32_t LAudioPump::Pump()
 {
-    if (!HasBuffer())
-        return;
     int32_t writtenNow = 0;
     for (;;) {
         if (stagingFill_ < 1) {
             stagingUsed_ = 0;
-            const bool quiet = audioPaused_ || hold_ || muted_;
+            const bool quiet = audioPaused_ || audioHold_ || audioMuted_;
             const int32_t read = quiet ? 0 : ReadSoundData(staging_.data(), stagingChunk_);
             if (read < 1) {
                 std::memset(staging_.data(), 0, static_cast<size_t>(stagingChunk_));
@@ -241,17 +251,142 @@ void LAudioPump::Pump()
     // A failed read of the counters keeps the clock running as it was.
     if (!audioPaused_ && sound_.GetCounters(played, written))
         audioClock_.Set(TimeOfFrame(MulDivFloor(played, 1, BlockAlign())), LTimeRamp::kRealTime, PlaybackTick());
+    return writtenNow;
+}
+
+void LAudioPump::ApplyPause(int64_t time)
+{
+    if (audioPaused_)
+        return;
+    audioClock_.Set(time, 0, PlaybackTick());
+    audioPaused_ = true;
+    ApplySeek(time, true, false);
+}
+
+void LAudioPump::ApplyResume(int64_t time)
+{
+    if (!audioPaused_)
+        return;
+    audioPaused_ = false;
+    ApplySeek(time, false, false);
+}
+
+void LAudioPump::ApplyMute(bool on)
+{
+    if (audioMuted_ == on)
+        return;
+    audioMuted_ = on;
+    // Paused, the ring plays silence either way and resuming seeks to the pause point: a seek to
+    // where the ring plays now would queue sound from past that point and move the clock there.
+    if (!audioPaused_)
+        ApplySeek(-1, on, false);
+}
+
+void LAudioPump::Apply(const Command& command)
+{
+    switch (command.kind) {
+    case CommandKind::kSeek:
+        ApplySeek(command.time, command.on, command.silence);
+        break;
+    case CommandKind::kPause:
+        ApplyPause(command.time);
+        break;
+    case CommandKind::kResume:
+        ApplyResume(command.time);
+        break;
+    case CommandKind::kMute:
+        ApplyMute(command.on);
+        break;
+    case CommandKind::kHold:
+        audioHold_ = command.on;
+        break;
+    }
+}
+
+bool LAudioPump::CommandWaiting()
+{
+    std::lock_guard guard(lock_);
+    return !commands_.empty();
+}
+
+void LAudioPump::Publish(uint64_t generation)
+{
+    int64_t played = 0;
+    int64_t written = 0;
+    const int64_t queued = sound_.GetCounters(played, written) ? std::max<int64_t>(0, written - played) : 0;
+    std::lock_guard guard(lock_);
+    publishedClock_ = audioClock_;
+    publishedQueued_ = queued;
+    published_ = generation;
+}
+
+// The commands first, in the order they came; then the ring is filled a chunk at a time as far
+// as the device has made room, going back to the commands as soon as one waits.
+void LAudioPump::FeedPass()
+{
+    uint64_t generation = 0;
+    {
+        std::lock_guard guard(lock_);
+        taken_.swap(commands_);
+        generation = posted_;
+    }
+    for (const Command& command : taken_)
+        Apply(command);
+    taken_.clear();
+    while (Pump() > 0 && !CommandWaiting()) {
+    }
+    Publish(generation);
+}
+
+void LAudioPump::Post(const Command& command, const LTimeRamp* clock)
+{
+    {
+        std::lock_guard guard(lock_);
+        commands_.push_back(command);
+        if (clock != nullptr) {
+            ++posted_;
+            postedClock_ = *clock;
+        }
+    }
+    runner_->Wake();
+}
+
+LTimeRamp LAudioPump::AudioClock() const
+{
+    std::lock_guard guard(lock_);
+    return published_ == posted_ ? publishedClock_ : postedClock_;
+}
+
+int64_t LAudioPump::QueuedBytes() const
+{
+    std::lock_guard guard(lock_);
+    return publishedQueued_;
+}
+
+bool LAudioPump::Seek(int64_t time, bool restart, bool silence)
+{
+    if (!HasBuffer())
+        return false;
+    if (time < 0) {
+        Post({CommandKind::kSeek, time, restart, silence}, nullptr);
+        return true;
+    }
+    LTimeRamp clock;
+    clock.Set(TargetTime(time), paused_ ? 0 : LTimeRamp::kRealTime, PlaybackTick());
+    Post({CommandKind::kSeek, time, restart, silence}, &clock);
+    return true;
 }
 
 bool LAudioPump::Pause(int64_t time)
 {
     if (!HasBuffer())
         return false;
-    if (audioPaused_)
+    if (paused_)
         return true;
-    audioClock_.Set(time, 0, PlaybackTick());
-    audioPaused_ = true;
-    Seek(time, true, false);
+    paused_ = true;
+    LTimeRamp clock;
+    clock.Set(time, 0, PlaybackTick());
+    Post({CommandKind::kPause, time}, &clock);
     return true;
 }
 
@@ -259,9 +394,11 @@ bool LAudioPump::Resume(int64_t time)
 {
     if (!HasBuffer())
         return false;
-    if (audioPaused_) {
-        audioPaused_ = false;
-        Seek(time, false, false);
+    if (paused_) {
+        paused_ = false;
+        LTimeRamp clock;
+        clock.Set(TargetTime(time), LTimeRamp::kRealTime, PlaybackTick());
+        Post({CommandKind::kResume, time}, &clock);
     }
     return true;
 }
@@ -271,24 +408,20 @@ bool LAudioPump::SetMute(bool on)
     if (muted_ == on)
         return false;
     muted_ = on;
-    // Paused, the ring plays silence either way and resuming seeks to the pause point: a seek to
-    // where the ring plays now would queue sound from past that point and move the clock there.
-    if (!audioPaused_)
-        Seek(-1, on, false);
+    if (HasBuffer())
+        Post({CommandKind::kMute, 0, on}, nullptr);
+    else
+        audioMuted_ = on;
     return true;
 }
 
-int32_t LAudioPump::TrackRate() const
+void LAudioPump::SetHold(bool hold)
 {
-    return decoder_ ? decoder_->Rate() : 0;
-}
-
-int32_t LAudioPump::TrackChannels() const
-{
-    return decoder_ ? decoder_->Channels() : 0;
-}
-
-int32_t LAudioPump::TrackBitrate() const
-{
-    return decoder_ ? decoder_->Bitrate() : 0;
+    if (hold_ == hold)
+        return;
+    hold_ = hold;
+    if (HasBuffer())
+        Post({CommandKind::kHold, 0, hold}, nullptr);
+    else
+        audioHold_ = hold;
 }

@@ -6,7 +6,7 @@
 
 LBeamvista::LBeamvista(bool dspSelectionEnabled, LBeamvistaSound sound)
     : dspSelectionEnabled_(dspSelectionEnabled),
-      playback_(showHost_, std::move(sound.opener), std::move(sound.decoders)),
+      playback_(showHost_, std::move(sound.opener), std::move(sound.decoders), sound.feeder),
       status_([this] { return playback_.StatusState(title_); })
 {
     for (LLaserPreviewBitmap& picture : pictures_)

@@ -40,6 +40,7 @@
 #include "preview/show_playback.h"
 #include "preview/status_reporter.h"
 #include "preview/texture_slot.h"
+#include "preview/vertex_workers.h"
 #include "show/channel_frame_cache.h"
 #include "show/l_laser_preview_bitmap.h"
 
@@ -63,6 +64,7 @@ struct LBeamvistaSound
 {
     SoundDeviceOpener opener = OpenSoundDevice;
     LAudioPump::DecoderFactory decoders = MakeOggSoundDecoder;
+    FeederRunnerFactory feeder = MakeFeederThread;
 };
 
 class LBeamvista : public LMsgReceiverMS,
@@ -246,6 +248,9 @@ class LBeamvista : public LMsgReceiverMS,
     bool RestartSound(int32_t flags);
     bool SetMute(bool on);
     bool IsMuted() const;
+    // Bytes the sound device played as silence because the sound was not fed in time, over every
+    // show this preview played; zero while the sound keeps up.
+    int64_t SoundDrySilenceBytes() const;
     bool SteppingPlayback() const { return steppingPlayback_; }
 
     // --- Status and playback interfaces ---------------------------------------------------------
@@ -521,8 +526,8 @@ class LBeamvista : public LMsgReceiverMS,
 
     LaserFrameRenderer renderer_;
     RenderBatchBuilder batches_;
-    LChannelFrameCache showFrames_;
-    ShowChannelDrawing showDrawing_;
+    LChannelFrameCache showFrames_{&VertexWorkers()};
+    ShowChannelDrawing showDrawing_{&VertexWorkers()};
     LFrameSequence frameSequence_;
     LPostedFrames postedFrames_;
     // Expires with the preview, so that work posted for it finds it gone.

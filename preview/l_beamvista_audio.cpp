@@ -26,3 +26,8 @@ bool LBeamvista::IsMuted() const
 {
     return playback_.IsMuted();
 }
+
+int64_t LBeamvista::SoundDrySilenceBytes() const
+{
+    return playback_.Sound().DrySilenceBytes();
+}

@@ -34,7 +34,7 @@ int64_t LBeamvista::GetPlayTimeUs()
     if (!HasOpenShow())
         return -1;
     // While it plays, the picture's clock is the sound's.
-    const LTimeRamp& audio = playback_.Sound().AudioClock();
+    const LTimeRamp audio = playback_.Sound().AudioClock();
     const bool followsSound = !playback_.IsPaused() && !playback_.IsHolding() && audio.IsValid();
     return (followsSound ? audio : playback_.PlayClock()).ValueAt(PlaybackTick());
 }

@@ -115,17 +115,15 @@ void LBeamvista::ComposeStatusText(LLaserPreviewStream& stream, int64_t time)
     facts.entries = playback_.EntryCount();
     facts.paused = playback_.IsPaused();
     facts.muted = playback_.IsMuted();
-    LAudioPump& sound = playback_.Sound();
+    const LAudioPump& sound = playback_.Sound();
     facts.hasSound = stream.TotalSoundBytes() > 0;
     facts.rate = sound.TrackRate();
     facts.channels = sound.TrackChannels();
     facts.bitrate = sound.TrackBitrate();
     facts.showBytes = stream.Length();
     facts.soundOutput = sound.HasBuffer();
-    int64_t played = 0;
-    int64_t written = 0;
-    if (facts.soundOutput && sound.Output().GetCounters(played, written))
-        facts.queuedSoundBytes = static_cast<int32_t>(std::clamp<int64_t>(written - played, 0, INT32_MAX));
+    if (facts.soundOutput)
+        facts.queuedSoundBytes = static_cast<int32_t>(std::clamp<int64_t>(sound.QueuedBytes(), 0, INT32_MAX));
     AppendStatusText(overlayText_, facts);
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/tasks/sys_clock.h"
 #include "platform/gl/gl_surface.h"
 #include "preview/fog_noise_missing.h"
+#include "preview/l_beamvista_tick_observer.h"
 
 #include <GL/gl.h>
 
@@ -48,6 +49,8 @@ void LBeamvista::OnTimer(uint32_t id)
     if (id == timerId_) {
         Redraw();
         DeliverStatus();
+        if (LBeamvistaTickObserver* observer = CurrentBeamvistaTickObserver())
+            observer->TickDone(*this);
     }
     inTimer_ = false;
 }

@@ -2,11 +2,13 @@
 
 #include "preview/fog_noise_missing.h"
 #include "preview/l_beamvista_modal_guard.h"
+#include "preview/l_beamvista_tick_observer.h"
 #include "preview/preview_command_ids.h"
 #include "preview/test_support/preview_test_fixture.h"
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -172,6 +174,29 @@ TEST_F(TimerTest, TickInsideATickIsDropped)
     preview_.inTimer_ = false;
     ui_.FireTimer(preview_, LBeamvista::kTimerId);
     EXPECT_EQ(Window()->paints, paints + 1);
+}
+
+// What a test hangs on the tick sees each tick once, after its picture, and no dropped tick.
+TEST_F(TimerTest, TickObserverRunsAfterEachTicksPicture)
+{
+    struct Observer final : LBeamvistaTickObserver
+    {
+        void TickDone(const LBeamvista&) override { paintsSeen.push_back(window->paints); }
+        FakeNativeWindow* window = nullptr;
+        std::vector<int> paintsSeen;
+    } observer;
+    observer.window = Window();
+    const ScopedBeamvistaTickObserver scoped(&observer);
+    preview_.OpenShows({"a.zyl"}, 0);
+    PaintQuietly();
+    ASSERT_TRUE(Running());
+    const int paints = Window()->paints;
+    ui_.FireTimer(preview_, LBeamvista::kTimerId);
+    preview_.inTimer_ = true;
+    ui_.FireTimer(preview_, LBeamvista::kTimerId);
+    preview_.inTimer_ = false;
+    ui_.FireTimer(preview_, LBeamvista::kTimerId);
+    EXPECT_EQ(observer.paintsSeen, (std::vector<int>{paints + 1, paints + 2}));
 }
 
 TEST_F(TimerTest, ReleasingTheContextStopsTheTimer)

@@ -5,25 +5,43 @@
 // into: a frame shown for several ticks (four at 25 frames a second) is read, rendered and
 // turned into vertices once, as long as the preview's parameters, its view and the channel's
 // output table stay as they were.
+//
+// Channels drawn anew on a tick are turned into vertices side by side on a worker pool, one
+// channel a task: the frames' points are rendered first, on the calling thread, and each task then
+// reads its channel's frame and points, and the parameters, view and output table of the tick as
+// values, and writes only its own channel's batches and scanner log. The glow marks and durations
+// are added in channel order afterwards, so the batches and everything else are those of one
+// thread's walk through the channels. Draw and everything else: one thread (the GUI thread).
 
 #include "params/beamvista_pars.h"
 #include "preview/channel_geometry.h"
 #include "preview/render_batch.h"
 #include "preview/scanner_log.h"
 #include "show/chan_out_pars.h"
+#include "show/frame_records.h"
 #include "show/show_file_format.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 class LChannelFrameCache;
+class LFrame;
 class LLaserPreviewStream;
 class LaserFrameRenderer;
+class WorkerPool;
 
 class ShowChannelDrawing
 {
   public:
+    // Without workers (or a pool of no threads) the channels are drawn one after another on the
+    // calling thread. The pool must outlive the drawing.
+    explicit ShowChannelDrawing(WorkerPool* workers = nullptr);
+    ~ShowChannelDrawing();
+    ShowChannelDrawing(const ShowChannelDrawing&) = delete;
+    ShowChannelDrawing& operator=(const ShowChannelDrawing&) = delete;
+
     // Draws each channel whose frame is new or whose drawing no longer fits the renderer's
     // scene; the others add their kept scanners and frame durations to the renderer, as
     // drawing them anew would.
@@ -41,6 +59,13 @@ class ShowChannelDrawing
     void Drop();
 
   private:
+    // A render of a channel's frame that a pass asks for.
+    struct PassPoints
+    {
+        LFrameRenderSettings settings;
+        std::span<const LFrameOutPoint> points;
+        LFrameStats stats;
+    };
     struct Channel
     {
         bool shown = false;           // the channel has a frame at the last Draw
@@ -50,6 +75,11 @@ class ShowChannelDrawing
         RenderBatchBuilder batches;
         ScannerLog scanners;
         float frameDuration = 0.0f;
+        // What a worker draws the channel with: a renderer of its own and the frame's points.
+        std::unique_ptr<LaserFrameRenderer> walker;
+        const LChanOutParsTable* table = nullptr; // a value this drawing keeps
+        std::array<PassPoints, 2> passPoints;
+        int32_t passCount = 0;
     };
     // A server's output table as last drawn with; its generation moves on when it changes.
     struct ServerTable
@@ -60,10 +90,17 @@ class ShowChannelDrawing
     };
 
     void NoteScene(const LaserFrameRenderer& renderer);
+    // Draws the channels anew, side by side on the workers.
+    void DrawOnWorkers(std::span<const int32_t> channels, std::span<const LFrame* const> frames,
+                       LChannelFrameCache& cache, const LaserFrameRenderer& renderer);
     uint64_t TableGeneration(int32_t server, const LChanOutParsTable* table);
 
     std::array<Channel, ShowFile::kStreamChannels> channels_;
     std::array<ServerTable, ShowFile::kServers> tables_;
+    WorkerPool* workers_;
+    // The renderer's parameters and default table, as the workers read them on a tick.
+    LBeamvistaPars tickPars_;
+    LChanOutParsTable defaultTable_;
     LBeamvistaPars parsSeen_;
     SceneView viewSeen_;
     uint64_t sceneGeneration_ = 1;

@@ -1,5 +1,7 @@
 #include "preview/show_channel_drawing.h"
 
+#include "foundation/tasks/worker_pool.h"
+
 #include "params/beamvista_pars.h"
 #include "preview/laser_frame_renderer.h"
 #include "show/channel_frame_cache.h"
@@ -19,6 +21,33 @@
 namespace {
 
 constexpr int64_t kTickUs = 10000;
+
+// The same batches, bit for bit.
+bool SameBatches(std::span<const RenderBatch> a, std::span<const RenderBatch> b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].primitive != b[i].primitive || a[i].textureKind != b[i].textureKind ||
+            a[i].vertices.size() != b[i].vertices.size() ||
+            std::memcmp(a[i].vertices.data(), b[i].vertices.data(),
+                        a[i].vertices.size() * sizeof(RenderVertex)) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool SameScanners(const ScannerPositionList& a, const ScannerPositionList& b)
+{
+    if (a.Count() != b.Count())
+        return false;
+    for (int32_t i = 0; i < a.Count(); ++i) {
+        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].maxRed != b[i].maxRed ||
+            a[i].maxGreen != b[i].maxGreen || a[i].maxBlue != b[i].maxBlue || a[i].used != b[i].used)
+            return false;
+    }
+    return true;
+}
 
 // Four channels on two servers, a new frame every 40 ms (four ticks), fog fans forced on so
 // that every channel lights its scanner.
@@ -82,29 +111,13 @@ class ShowChannelDrawingTest : public testing::Test
         if (size_t(drawing_.ChannelCount()) != fresh.batches.size())
             return ::testing::AssertionFailure() << "channel count";
         for (int32_t channel = 0; channel < drawing_.ChannelCount(); ++channel) {
-            const std::span<const RenderBatch> kept = drawing_.Batches(channel);
-            const std::vector<RenderBatch>& anew = fresh.batches[size_t(channel)];
-            if (kept.size() != anew.size())
-                return ::testing::AssertionFailure() << "channel " << channel << ": batch count";
-            for (size_t i = 0; i < kept.size(); ++i) {
-                const RenderBatch& a = kept[i];
-                const RenderBatch& b = anew[i];
-                if (a.primitive != b.primitive || a.textureKind != b.textureKind ||
-                    a.vertices.size() != b.vertices.size() ||
-                    std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(RenderVertex)) != 0)
-                    return ::testing::AssertionFailure() << "channel " << channel << ": batch " << i;
-            }
+            if (!SameBatches(drawing_.Batches(channel), fresh.batches[size_t(channel)]))
+                return ::testing::AssertionFailure() << "channel " << channel;
         }
-        const ScannerPositionList& list = renderer_.ScannerPositions();
-        if (list.Count() != fresh.scanners.Count() || list.Count() == 0)
-            return ::testing::AssertionFailure() << list.Count() << " scanners, drawn anew " << fresh.scanners.Count();
-        for (int32_t i = 0; i < list.Count(); ++i) {
-            const ScannerPosition& a = list[i];
-            const ScannerPosition& b = fresh.scanners[i];
-            if (a.x != b.x || a.y != b.y || a.maxRed != b.maxRed || a.maxGreen != b.maxGreen ||
-                a.maxBlue != b.maxBlue || a.used != b.used)
-                return ::testing::AssertionFailure() << "scanner " << i;
-        }
+        if (renderer_.ScannerPositions().Count() == 0)
+            return ::testing::AssertionFailure() << "no scanners";
+        if (!SameScanners(renderer_.ScannerPositions(), fresh.scanners))
+            return ::testing::AssertionFailure() << "scanners";
         if (renderer_.LongestFrameDuration() != fresh.longest)
             return ::testing::AssertionFailure() << "longest frame duration";
         return ::testing::AssertionSuccess();
@@ -187,6 +200,78 @@ TEST_F(ShowChannelDrawingTest, AChannelWithoutAFrameHasNoBatches)
     Tick(stream_.FirstTime() - 1);
     for (int32_t channel = -1; channel <= 4; ++channel)
         EXPECT_TRUE(drawing_.Batches(channel).empty()) << channel;
+}
+
+} // namespace
+
+namespace {
+
+// A dense show, every channel's frame full of lit points with fog, beams and graphics: rendered
+// and drawn side by side on workers, every frame gives the batches, glow marks and durations of the walk
+// on one thread, bit for bit, also on the ticks that keep a frame drawn earlier.
+TEST(ShowChannelDrawingWorkersTest, WorkersDrawEveryFrameAsOneThreadDoes)
+{
+    constexpr int64_t kFrameUs = 10000;
+    constexpr int32_t kFrames = 20;
+    // Sixteen channels: more than one group of frames rendered side by side.
+    constexpr int32_t kChannels = 16;
+    constexpr int32_t kPoints = 3000;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("channel_workers_" + std::to_string(getpid()) + ".zyl");
+    ShowGeneratorOptions options;
+    options.servers = 4;
+    options.channelsPerServer = 4;
+    options.durationUs = kFrames * kFrameUs;
+    options.framesPerSecond = 1e6 / double(kFrameUs);
+    options.pointsPerFrame = kPoints;
+    options.blankingPeriodS = 0;
+    ASSERT_FALSE(GenerateShow(path.c_str(), options).Failed());
+    LLaserPreviewStream stream;
+    const bool opened = stream.Open(path.c_str());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(stream.StreamChannelCount(), kChannels);
+
+    LBeamvistaPars pars;
+    pars.o_fog_force = 1;
+    pars.o_beam_detect_force = 1;
+    const SceneView view{1.0f, 0.5625f, 2.0f / 640.0f};
+    struct Drawer
+    {
+        explicit Drawer(WorkerPool* workers) : frames(workers), drawing(workers) {}
+        LaserFrameRenderer renderer;
+        LChannelFrameCache frames;
+        ShowChannelDrawing drawing;
+    };
+    WorkerPool workers(3);
+    Drawer alone(nullptr);
+    Drawer side(&workers);
+    int64_t vertices = 0;
+    // Two ticks a frame: one draws it, one keeps it.
+    for (int64_t time = stream.FirstTime() + kFrameUs / 4; time < stream.FirstTime() + kFrames * kFrameUs;
+         time += kFrameUs / 2) {
+        for (Drawer* d : {&alone, &side}) {
+            d->renderer.SetScene(pars, view, FogDrift{});
+            d->renderer.ScannerPositions().Clear();
+            d->renderer.ResetLongestFrameDuration();
+            d->drawing.Draw(stream, time, d->frames, d->renderer);
+        }
+        ASSERT_EQ(side.drawing.ChannelCount(), alone.drawing.ChannelCount());
+        for (int32_t channel = 0; channel < alone.drawing.ChannelCount(); ++channel) {
+            ASSERT_TRUE(SameBatches(side.drawing.Batches(channel), alone.drawing.Batches(channel)))
+                << "time " << time << ", channel " << channel;
+            for (const RenderBatch& batch : alone.drawing.Batches(channel))
+                vertices += int64_t(batch.vertices.size());
+        }
+        ASSERT_TRUE(SameScanners(side.renderer.ScannerPositions(), alone.renderer.ScannerPositions()))
+            << time;
+        ASSERT_EQ(side.renderer.LongestFrameDuration(), alone.renderer.LongestFrameDuration()) << time;
+    }
+    EXPECT_EQ(side.drawing.ChannelsDrawn(), alone.drawing.ChannelsDrawn());
+    EXPECT_EQ(alone.drawing.ChannelsDrawn(), kChannels * kFrames);
+    EXPECT_EQ(side.frames.Renders(), alone.frames.Renders());
+    // Dense indeed: every channel's frame gave vertices on every tick.
+    EXPECT_GT(vertices, int64_t{2 * kFrames} * kChannels * kPoints);
 }
 
 } // namespace

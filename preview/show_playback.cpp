@@ -26,8 +26,9 @@ constexpr int64_t kFrameStepUs = 10000;
 
 } // namespace
 
-LShowPlayback::LShowPlayback(LShowPlaybackHost& host, SoundDeviceOpener opener, LAudioPump::DecoderFactory decoders)
-    : host_(host), pump_(std::move(opener), std::move(decoders))
+LShowPlayback::LShowPlayback(LShowPlaybackHost& host, SoundDeviceOpener opener,
+                             LAudioPump::DecoderFactory decoders, const FeederRunnerFactory& feeder)
+    : host_(host), pump_(std::move(opener), std::move(decoders), feeder)
 {
 }
 
@@ -94,6 +95,8 @@ bool LShowPlayback::AddShow(const XAString& path, const XAString& data, int32_t 
 
 bool LShowPlayback::OpenCurrent(int32_t* need, bool complete, bool& failed)
 {
+    // The feeder must not decode the old track from the stream while it opens another show.
+    pump_.Stop();
     if (currentData_.IsEmpty()) {
         const bool opened = stream_.Open(currentPath_.CStr());
         failed = !opened;
@@ -434,7 +437,6 @@ void LShowPlayback::UpdateProgress(int64_t position)
 void LShowPlayback::StepPlayback()
 {
     for (int32_t pass = 0; pass < 2 && IsShowOpen(); ++pass) {
-        pump_.Pump();
         FollowAudioClock();
         playClock_.Advance(PlaybackTick());
         HoldWhileLoading(playClock_.value);

@@ -3,7 +3,7 @@
 // memory, forwards or backwards, dropping the ones that fail), play, pause, stop, seeks and
 // steps, closing, the play clock that follows the audio clock, the hold of a show still
 // arriving, and the advance at a show's ends. The preview owns one and is its host.
-// GUI thread only.
+// GUI thread only; the sound is fed on a thread of the pump's own (see LAudioPump).
 
 #include "preview/audio_pump.h"
 #include "show/l_time_ramp.h"
@@ -33,7 +33,8 @@ class LShowPlayback
     };
 
     explicit LShowPlayback(LShowPlaybackHost& host, SoundDeviceOpener opener = OpenSoundDevice,
-                           LAudioPump::DecoderFactory decoders = MakeOggSoundDecoder);
+                           LAudioPump::DecoderFactory decoders = MakeOggSoundDecoder,
+                           const FeederRunnerFactory& feeder = MakeFeederThread);
     ~LShowPlayback();
     LShowPlayback(const LShowPlayback&) = delete;
     LShowPlayback& operator=(const LShowPlayback&) = delete;

@@ -243,6 +243,22 @@ TEST_F(ShowPlaybackTest, CountersThatCannotBeReadOrADecoderThatCannotSeek)
     ExpectSteadyPlay(h, 48000, 10, "failed decoder seek");
 }
 
+TEST_F(ShowPlaybackTest, SilenceForWantOfSoundIsCountedOnlyWhenTheFeedingStops)
+{
+    PlaybackHarness h;
+    ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl")), XAString(), -1, nullptr, true));
+    h.Tick(500);
+    EXPECT_EQ(h.playback.Sound().DrySilenceBytes(), 0);
+    // The device plays on for longer than the ring holds while nothing feeds it.
+    h.Elapse(6 * kSecond);
+    const int64_t dry = h.playback.Sound().DrySilenceBytes();
+    EXPECT_GT(dry, 0);
+    // A new show's ring starts its own count; the pump's goes on from there.
+    h.playback.StepFile(true);
+    h.Tick(100);
+    EXPECT_EQ(h.playback.Sound().DrySilenceBytes(), dry);
+}
+
 TEST_F(ShowPlaybackTest, WithoutASoundDeviceTheShowPlaysOnTheSystemClock)
 {
     PlaybackHarness h;

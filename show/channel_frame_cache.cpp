@@ -1,10 +1,19 @@
 #include "show/channel_frame_cache.h"
 
+#include "foundation/tasks/worker_pool.h"
 #include "show/laser_preview_stream.h"
 
 #include <algorithm>
 
-LChannelFrameCache::LChannelFrameCache() = default;
+namespace {
+// Frames a worker renders side by side: the lanes of one AVX2 step, and a task for each of four
+// cores when a tick's 32 channels all wait.
+constexpr size_t kFramesPerTask = 8;
+} // namespace
+
+LChannelFrameCache::LChannelFrameCache(WorkerPool* workers) : workers_(workers)
+{
+}
 
 const LFrame* LChannelFrameCache::Frame(LLaserPreviewStream& stream, int32_t channel, int64_t time)
 {
@@ -73,7 +82,17 @@ void LChannelFrameCache::RenderWaiting(const LFrameRenderSettings& settings)
         jobs[waiting] = LFrameRenderJob{c.frame.get(), nullptr, kRenderCapacity, &render.stats, 0, &render.points};
         renders[waiting++] = &render;
     }
-    LFrame::RenderAll({jobs.data(), waiting}, settings);
+    const std::span<LFrameRenderJob> all(jobs.data(), waiting);
+    if (workers_ != nullptr && workers_->Threads() > 0 && waiting > kFramesPerTask) {
+        // Each task renders its own group of jobs into their own channels' renders.
+        const auto tasks = static_cast<int32_t>((waiting + kFramesPerTask - 1) / kFramesPerTask);
+        workers_->Run(tasks, [&](int32_t task) {
+            const size_t first = size_t(task) * kFramesPerTask;
+            LFrame::RenderAll(all.subspan(first, std::min(kFramesPerTask, waiting - first)), settings);
+        });
+    } else {
+        LFrame::RenderAll(all, settings);
+    }
     for (size_t i = 0; i < waiting; ++i) {
         renders[i]->count = jobs[i].count;
         renders[i]->settings = settings;

@@ -16,6 +16,7 @@
 #include <vector>
 
 class LLaserPreviewStream;
+class WorkerPool;
 
 class LChannelFrameCache
 {
@@ -25,7 +26,9 @@ class LChannelFrameCache
     // Renders kept per frame: the preview's beam pass and its graphics pass.
     static constexpr int32_t kRenderSlots = 2;
 
-    LChannelFrameCache();
+    // With workers, the renders a tick waits for are made on them, in groups of frames side by
+    // side; the points are those one thread makes. The pool must outlive the cache.
+    explicit LChannelFrameCache(WorkerPool* workers = nullptr);
     LChannelFrameCache(const LChannelFrameCache&) = delete;
     LChannelFrameCache& operator=(const LChannelFrameCache&) = delete;
 
@@ -83,6 +86,7 @@ class LChannelFrameCache
     void RenderWaiting(const LFrameRenderSettings& settings);
 
     std::array<Channel, ShowFile::kStreamChannels> channels_;
+    WorkerPool* workers_;
     int64_t uses_ = 0;
     int64_t framesRead_ = 0;
     int64_t renders_ = 0;

@@ -162,6 +162,12 @@ bool LLaserPreviewStream::Close(bool abort)
     return !crypt_.HasError();
 }
 
+bool LLaserPreviewStream::IsIncomplete() const
+{
+    LMutexLocker locker(lock_);
+    return availableBytes_ > 0;
+}
+
 int64_t LLaserPreviewStream::AvailableTimeUs() const
 {
     LMutexLocker locker(lock_);

@@ -198,7 +198,8 @@ class LLaserPreviewStream : public LLaserPreviewClientCallback, public LOggVorbi
     // (available-time limit 0, "no limit"), the limit of one still arriving, and -1 ("no last
     // time known") while no stream channel has an entry.
     int64_t AvailableTimeUs() const;
-    bool IsIncomplete() const { return availableBytes_ > 0; }
+    // Locked: the sound feeder asks from its own thread while the show grows.
+    bool IsIncomplete() const;
     float LoadedFraction() const { return loadedFraction_; }
     int32_t StreamChannelCount() const { return streamChannelCount_; }
     int32_t ChannelServer(int32_t channel) const { return channels_[channel].server; }

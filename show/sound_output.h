@@ -43,6 +43,8 @@ class LW32DSnd
     bool AddPlayed(int64_t bytes);
     // Both -1 and false when the positions cannot be read.
     bool GetCounters(int64_t& played, int64_t& written);
+    // What the device played as silence for want of data since the ring was made; 0 without one.
+    int64_t DrySilenceBytes() const { return buffer_ != nullptr ? buffer_->DrySilenceBytes() : 0; }
 
     bool IsCreated() const { return created_; }
     bool HasBuffer() const { return buffer_ != nullptr; }

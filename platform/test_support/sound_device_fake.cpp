@@ -192,6 +192,8 @@ class FakeSoundBuffer final : public SoundBuffer
         return true;
     }
 
+    int64_t DrySilenceBytes() override { return ring_.DrySilenceBytes(); }
+
   private:
     std::shared_ptr<FakeSoundHardware> hw_;
     SoundRing ring_;

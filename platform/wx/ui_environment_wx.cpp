@@ -1,6 +1,7 @@
 #include "platform/wx/ui_environment_wx.h"
 
 #include "foundation/errors/c_error.h"
+#include "platform/wx/cadence_timer_gtk.h"
 #include "platform/wx/menu_wx.h"
 #include "platform/wx/native_window_wx.h"
 #include "platform/wx/virtual_keys_wx.h"
@@ -11,7 +12,6 @@
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
-#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -39,18 +39,6 @@ UiRect FromWx(const wxRect& r)
 {
     return UiRect::FromSize(r.x, r.y, r.width, r.height);
 }
-
-// A window timer: each tick goes to its target, on the GUI thread, also inside modal loops.
-class TargetTimer final : public wxTimer
-{
-  public:
-    TargetTimer(UiTimerTarget& target, uint32_t id) : target_(target), id_(id) {}
-    void Notify() override { target_.OnTimer(id_); }
-
-  private:
-    UiTimerTarget& target_;
-    uint32_t id_;
-};
 
 // "Shows (*.zyl)|*.zyl|..." has the toolkit's own form already, apart from a trailing "||".
 wxString WildcardOf(const std::string& filter)
@@ -138,7 +126,7 @@ uint32_t WxUiEnvironment::SetTimer(UiTimerTarget& target, uint32_t id, int32_t p
 {
     auto& timer = timers_[{&target, id}];
     if (!timer)
-        timer = std::make_unique<TargetTimer>(target, id);
+        timer = std::make_unique<CadenceTimer>(target, id);
     return timer->Start(periodMs) ? id : 0;
 }
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <utility>
 
-class wxTimer;
+class CadenceTimer;
 
 class WxUiEnvironment final : public UiEnvironment
 {
@@ -53,7 +53,7 @@ class WxUiEnvironment final : public UiEnvironment
     void PostAfterCurrentEvent(std::function<void()> task) override;
 
   private:
-    std::map<std::pair<UiTimerTarget*, uint32_t>, std::unique_ptr<wxTimer>> timers_;
+    std::map<std::pair<UiTimerTarget*, uint32_t>, std::unique_ptr<CadenceTimer>> timers_;
     int32_t cursorCount_ = 0;
     XrandrDisplayModes displayModes_;
     // The monitors' rectangles before any mode change, so a restore finds the monitor again.

@@ -47,7 +47,8 @@ std::string ReadFileBytes(const std::string& path)
 
 PlaybackHarness::PlaybackHarness(int32_t rate)
     : time(CurrentTimeSource().MonotonicUs()), hardware(std::make_shared<FakeSoundHardware>()),
-      playback(*this, FakeSoundOpener(hardware), RawPcmDecoders(rate, [this](RawPcmDecoder& d) { decoder = &d; })),
+      playback(*this, FakeSoundOpener(hardware),
+               RawPcmDecoders(rate, [this](RawPcmDecoder& d) { decoder = &d; }), feeders.Factory()),
       rate_(rate)
 {
     // One period of lead, as a device that holds a period before it is heard.
@@ -76,6 +77,7 @@ void PlaybackHarness::Tick(int32_t count)
 {
     for (int32_t i = 0; i < count; ++i) {
         Elapse(kTickUs);
+        feeders.Wake();
         playback.StepPlayback();
     }
 }

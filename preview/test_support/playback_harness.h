@@ -1,14 +1,16 @@
 #pragma once
 // Playback without a display or a sound device: a fake clock, fake sound hardware whose play
-// cursor moves 10 ms per tick while it plays, raw PCM decoders, and shows made by the show
+// cursor moves 10 ms per tick while it plays, the sound fed on the test's thread after the
+// hardware moved, raw PCM decoders, and shows made by the show
 // generator with numbered frames (frame n at first + n x 10 ms) and raw sound that counts its
 // sample frames, so a test can tell which frame is drawn and which sample is heard.
 
 #include "foundation/tasks/test_support/fake_time_source.h"
+#include "platform/test_support/sound_device_fake.h"
+#include "preview/show_playback.h"
+#include "preview/test_support/inline_feeder.h"
 #include "preview/test_support/raw_pcm_decoder.h"
 #include "tools/show_generator.h"
-#include "preview/show_playback.h"
-#include "platform/test_support/sound_device_fake.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +41,8 @@ class PlaybackHarness : public LShowPlaybackHost
     explicit PlaybackHarness(int32_t rate = 48000);
     ~PlaybackHarness();
 
-    // The clock moves 10 ms; the hardware plays 10 ms while it plays; the playback steps.
+    // The clock moves 10 ms; the hardware plays 10 ms while it plays; the feeder tops up the
+    // ring; the playback steps.
     void Tick(int32_t count = 1);
     // Only the clock and the hardware move.
     void Elapse(int64_t us);
@@ -60,6 +63,7 @@ class PlaybackHarness : public LShowPlaybackHost
 
     FakeTimeSource time;
     std::shared_ptr<FakeSoundHardware> hardware;
+    InlineFeeders feeders;
     RawPcmDecoder* decoder = nullptr;
     LShowPlayback playback;
     std::vector<std::string> boxes;

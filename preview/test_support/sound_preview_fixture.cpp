@@ -7,7 +7,7 @@
 
 SoundPreviewTest::SoundPreviewTest(int32_t rate)
     : rate_(rate), hardware_(std::make_shared<FakeSoundHardware>()),
-      preview_(false, LBeamvistaSound{FakeSoundOpener(hardware_), RawPcmDecoders(rate)})
+      preview_(false, LBeamvistaSound{FakeSoundOpener(hardware_), RawPcmDecoders(rate), feeders_.Factory()})
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "zyl_play_XXXXXX").string();
     folder_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
@@ -39,6 +39,7 @@ void SoundPreviewTest::Tick(int32_t count)
         AdvanceCs(1);
         if (hardware_->Playing())
             hardware_->Advance(rate_ / 100 * RawPcmDecoder::kBlockAlign);
+        feeders_.Wake();
         ui_.FireTimer(preview_, LBeamvista::kTimerId);
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/test_support/sound_device_fake.h"
+#include "preview/test_support/inline_feeder.h"
 #include "preview/test_support/preview_test_fixture.h"
 
 #include <memory>
@@ -19,11 +20,12 @@ class SoundPreviewTest : public PreviewTest
 
     // A streamable show of that length in the folder; its path.
     std::string Show(const std::string& name, double seconds = 5.0, bool sound = true);
-    // One 10 ms tick: the clock, the sound card and the preview's timer.
+    // One 10 ms tick: the clock, the sound card, the feeder and the preview's timer.
     void Tick(int32_t count = 1);
 
     int32_t rate_;
     std::shared_ptr<FakeSoundHardware> hardware_;
+    InlineFeeders feeders_;
     TestPreview preview_;
     std::string folder_;
 };

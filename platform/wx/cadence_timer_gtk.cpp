@@ -1,0 +1,101 @@
+#include "platform/wx/cadence_timer_gtk.h"
+
+#include "platform/ui_environment.h"
+
+#include <glib.h>
+
+namespace {
+
+constexpr int64_t kMicrosecondsPerMs = 1000;
+constexpr gint64 kNoDeadline = -1;
+// Below the toolkit's resizes and paints (G_PRIORITY_HIGH_IDLE + 10 and + 20) and every event,
+// level with the toolkit's own idle work: the queue has run when this comes.
+constexpr gint kQueueRanPriority = G_PRIORITY_LOW;
+
+struct DeadlineSource
+{
+    GSource source;
+    CadenceTimer* timer;
+};
+
+} // namespace
+
+CadenceTimer::CadenceTimer(UiTimerTarget& target, uint32_t id) : target_(target), id_(id)
+{
+    static GSourceFuncs funcs = {nullptr, nullptr, &CadenceTimer::Dispatch, nullptr, nullptr, nullptr};
+    deadline_ = g_source_new(&funcs, sizeof(DeadlineSource));
+    reinterpret_cast<DeadlineSource*>(deadline_)->timer = this;
+    g_source_set_priority(deadline_, G_PRIORITY_DEFAULT);
+    g_source_set_ready_time(deadline_, kNoDeadline);
+    g_source_attach(deadline_, nullptr);
+}
+
+CadenceTimer::~CadenceTimer()
+{
+    CancelWaitForQueue();
+    g_source_destroy(deadline_);
+    g_source_unref(deadline_);
+}
+
+bool CadenceTimer::Start(int32_t periodMs)
+{
+    if (periodMs <= 0)
+        return false;
+    CancelWaitForQueue();
+    running_ = true;
+    ++starts_;
+    cadence_.Start(g_get_monotonic_time(), int64_t{periodMs} * kMicrosecondsPerMs);
+    ArmAtDeadline();
+    return true;
+}
+
+void CadenceTimer::Stop()
+{
+    running_ = false;
+    CancelWaitForQueue();
+    g_source_set_ready_time(deadline_, kNoDeadline);
+}
+
+int CadenceTimer::Dispatch(_GSource* source, int (*)(void*), void*)
+{
+    reinterpret_cast<DeadlineSource*>(source)->timer->Tick();
+    return G_SOURCE_CONTINUE;
+}
+
+void CadenceTimer::Tick()
+{
+    // Not due again until this tick says when.
+    g_source_set_ready_time(deadline_, kNoDeadline);
+    const uint64_t start = starts_;
+    target_.OnTimer(id_);
+    // The target may have stopped or restarted the timer from its tick; it may also be gone, with
+    // this timer only stopped (the environment keeps stopped timers).
+    if (!running_ || starts_ != start)
+        return;
+    if (!cadence_.Finish(g_get_monotonic_time())) {
+        ArmAtDeadline();
+        return;
+    }
+    waitForQueue_ = g_idle_add_full(kQueueRanPriority, &CadenceTimer::QueueRan, this, nullptr);
+}
+
+int CadenceTimer::QueueRan(void* data)
+{
+    auto* timer = static_cast<CadenceTimer*>(data);
+    timer->waitForQueue_ = 0;
+    timer->cadence_.Resume(g_get_monotonic_time());
+    timer->ArmAtDeadline();
+    return G_SOURCE_REMOVE;
+}
+
+void CadenceTimer::ArmAtDeadline()
+{
+    g_source_set_ready_time(deadline_, cadence_.DueUs());
+}
+
+void CadenceTimer::CancelWaitForQueue()
+{
+    if (waitForQueue_ != 0)
+        g_source_remove(waitForQueue_);
+    waitForQueue_ = 0;
+}

@@ -1,0 +1,124 @@
+// The backend's window timers on the toolkit's main loop: a tick that outlasts its period lets
+// the queue run before the next one (events that take several turns of the loop, a paint whose
+// priority is below every event's), and a timer killed or set again from its own tick behaves.
+#include "platform/wx/ui_environment_wx.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t kTimerId = 7;
+constexpr int32_t kPeriodMs = 10;
+constexpr auto kSlowTick = 3 * std::chrono::milliseconds(kPeriodMs);
+// The toolkit's paints and resizes run at this priority and below every event.
+constexpr int kPaintPriority = G_PRIORITY_HIGH_IDLE + 20;
+// The display's events come one a turn of the loop, as long as any wait.
+constexpr int kQueuedEvents = 5;
+
+// Runs the main loop until `done` or a generous limit of turns.
+template <class Done> bool RunLoopUntil(Done done)
+{
+    for (int turn = 0; turn < 100000 && !done(); ++turn)
+        g_main_context_iteration(nullptr, TRUE);
+    return done();
+}
+
+class SlowTicks final : public UiTimerTarget
+{
+  public:
+    void OnTimer(uint32_t) override
+    {
+        ++ticks;
+        if (ticks == 1) {
+            g_idle_add_full(G_PRIORITY_DEFAULT, &SlowTicks::OneEvent, this, nullptr);
+            g_idle_add_full(kPaintPriority, &SlowTicks::Paint, this, nullptr);
+        }
+        std::this_thread::sleep_for(kSlowTick);
+    }
+
+    static int OneEvent(void* data)
+    {
+        auto* self = static_cast<SlowTicks*>(data);
+        if (++self->events < kQueuedEvents)
+            return G_SOURCE_CONTINUE;
+        self->eventsDoneInTick = self->ticks;
+        return G_SOURCE_REMOVE;
+    }
+    static int Paint(void* data)
+    {
+        auto* self = static_cast<SlowTicks*>(data);
+        self->paintedInTick = self->ticks;
+        return G_SOURCE_REMOVE;
+    }
+
+    int ticks = 0;
+    int events = 0;
+    int eventsDoneInTick = 0;
+    int paintedInTick = 0;
+};
+
+class CadenceTimerTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        if (wxTheApp == nullptr)
+            GTEST_SKIP() << "no display";
+    }
+    WxUiEnvironment ui_;
+};
+
+TEST_F(CadenceTimerTest, ATickThatOutlastsItsPeriodLetsTheQueueRunFirst)
+{
+    SlowTicks target;
+    ASSERT_EQ(ui_.SetTimer(target, kTimerId, kPeriodMs), kTimerId);
+    ASSERT_TRUE(RunLoopUntil([&] { return target.ticks >= 3; }));
+    ui_.KillTimer(target, kTimerId);
+    EXPECT_EQ(target.eventsDoneInTick, 1);
+    EXPECT_EQ(target.paintedInTick, 1);
+}
+
+// Stops itself on its third tick, and on its first sets itself again at another period.
+class SelfSetting final : public UiTimerTarget
+{
+  public:
+    explicit SelfSetting(UiEnvironment& ui) : ui_(ui) {}
+    void OnTimer(uint32_t id) override
+    {
+        ++ticks;
+        if (ticks == 1)
+            ui_.SetTimer(*this, id, 2 * kPeriodMs);
+        if (ticks == 3)
+            ui_.KillTimer(*this, id);
+    }
+    UiEnvironment& ui_;
+    int ticks = 0;
+};
+
+TEST_F(CadenceTimerTest, ATimerSetOrKilledFromItsOwnTickKeepsToIt)
+{
+    SelfSetting target(ui_);
+    ui_.SetTimer(target, kTimerId, kPeriodMs);
+    ASSERT_TRUE(RunLoopUntil([&] { return target.ticks >= 3; }));
+    // Stopped: a while of the loop's time brings no fourth tick.
+    bool waited = false;
+    const unsigned wake = g_timeout_add(
+        10 * kPeriodMs,
+        [](void* flag) {
+            *static_cast<bool*>(flag) = true;
+            return int(G_SOURCE_REMOVE);
+        },
+        &waited);
+    ASSERT_NE(wake, 0u);
+    ASSERT_TRUE(RunLoopUntil([&] { return waited; }));
+    EXPECT_EQ(target.ticks, 3);
+}
+
+} // namespace
