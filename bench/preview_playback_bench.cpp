@@ -1,6 +1,6 @@
-// The preview's sound side. One 200 ms pump of a show's Ogg Vorbis track (decode into the
-// staging buffer, write to the ring) beside decoding 200 ms alone; the budget is well under a
-// 10 ms tick. Then 30 s of playback on SDL's dummy driver, ticking every 10 ms: how much each
+// The preview's sound side. One feeder pass that tops up 200 ms of a show's Ogg Vorbis track
+// (decode into the staging buffer, write to the ring) beside decoding 200 ms alone; the budget is
+// well under the feeder's 10 ms period. Then 30 s of playback on SDL's dummy driver, ticking every 10 ms: how much each
 // step of the play clock strays from the time that passed between the ticks (mean and largest),
 // its largest step and its drift, beside the same run on the system clock alone (a show without
 // sound); the budget is a mean under 1 ms, a largest deviation under one callback period and no

@@ -7,9 +7,10 @@
 //   reason in LastError().
 // - Optional: losing the hardware (SoundStatus::lost). A backend that cannot lose it never
 //   reports it, and Restore then only stops the ring and puts its cursors at 0.
-// - The caller guarantees: one thread (its own) uses a device and its buffers; a ring is a whole
-//   number of sample frames and larger than the device's own buffer (a backend refuses other
-//   sizes); a buffer is released before the device that made it.
+// - The caller guarantees: one thread at a time uses a device and its buffers, handing them on
+//   only with a thread start or join between (DrySilenceBytes excepted: any thread may ask); a
+//   ring is a whole number of sample frames and larger than the device's own buffer (a backend
+//   refuses other sizes); a buffer is released before the device that made it.
 // - Threads: a backend may run a thread of its own that feeds the hardware; that thread touches
 //   only the ring (SoundRing), under the ring's own lock, never GlobalMutex.
 // - The play cursor is the ring offset heard now. The write cursor is the first offset the

@@ -1,9 +1,10 @@
 // The streaming sound output: one looping ring on a sound device and two 64-bit byte counters,
 // written (the stream position of the end of the data written) and played (the stream position
 // heard now). The played counter is the player's sound clock. The caller pushes sound with Write
-// on every timer tick; playback starts once 100 ms are buffered, and an underrun (the device has
-// played everything written) restarts the ring empty, to start again at the threshold.
-// One thread calls all operations.
+// as the device plays it; playback starts once 100 ms are buffered, and an underrun (the device
+// has played everything written) restarts the ring empty, to start again at the threshold.
+// One thread calls all operations, except DrySilenceBytes, which any thread may call while the
+// ring exists.
 #pragma once
 
 #include "platform/sound_device.h"
