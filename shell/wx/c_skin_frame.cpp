@@ -813,6 +813,14 @@ void CSkinFrame::FocusViewWhenUnfocused()
     wxWindow* top = TopLevel();
     if (view_ == nullptr || top == nullptr || !top->IsEnabled())
         return;
+    // The preview's own full-screen window covers the frame: the preview takes the focus back
+    // there.
+    if (LBeamvista* preview = Preview();
+        preview != nullptr && preview->IsFullScreen() && preview->HasWindow()) {
+        preview->Window()->Raise();
+        CurrentUiEnvironment().SetFocus(preview->WindowId());
+        return;
+    }
     // The frame and the windows that only hold it (a host's top-level, the control's surface)
     // keep no focus of their own.
     wxWindow* focus = wxWindow::FindFocus();

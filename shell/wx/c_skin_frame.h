@@ -115,7 +115,8 @@ class CSkinFrame final : public wxWindow, public UiCommandTarget, public LBeamvi
     void OnDestroy(wxWindowDestroyEvent& event);
     // Keys reach the preview only through the view: whenever the frame itself gets the focus, or
     // its top-level window (its own, or its host's) becomes active without a focus held inside it
-    // by anything but the windows around the frame, the view takes the focus.
+    // by anything but the windows around the frame, the view takes the focus; the preview's own
+    // full-screen window takes it instead while it covers the frame.
     void OnTopLevelActivate(wxActivateEvent& event);
     void FocusViewWhenUnfocused();
     // Our own frame's answer under the pointer: a drag begins there, or the pointer's shape.

@@ -2,7 +2,8 @@
 // manager: three shows open, About and the parameter dialog come and go, and "True 3D Fog" ticked
 // in the dialog brings up the box that computes the fog. After each of them the keys still reach
 // the preview through the frame: I switches the info lines on the picture, Space pauses the show
-// (the skin's Play button shows Play again).
+// (the skin's Play button shows Play again). In the preview's own full-screen window, the keys
+// come back to that window after About.
 #include "platform/dialog_units.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
@@ -21,10 +22,13 @@ constexpr const char* kFrameTitle = "Zyl Player - a.zyl (1 of 3)";
 constexpr const char* kAboutTitle = "About Zyl Player";
 constexpr const char* kDialogTitle = "Zyl Player Properties";
 constexpr const char* kFogBoxTitle = "Beam Vista";
+constexpr const char* kFullScreenTitle = "Beam Vista";
 
 // The skinned frame at its default 640 x 480: the info lines start at the view's top left, in red;
 // the Play button's 40 x 40 picture, which shows Pause while the show plays.
 constexpr RasterRect kInfoLine{14, 34, 314, 56};
+// The same in the preview's own full-screen window.
+constexpr RasterRect kFullScreenInfoLine{0, 0, 300, 22};
 constexpr int32_t kPlayLeft = 98;
 constexpr int32_t kPlayTop = 430;
 constexpr int32_t kPlayImageX = 136;
@@ -70,27 +74,28 @@ class PlayerFocusGuiTest : public PlayerGuiFixture
         session_.Run("xdotool windowactivate --sync " + window + " key --delay 80 " + keys);
     }
 
-    WindowPixels FrameShot()
+    WindowPixels Shot(const std::string& window)
     {
         WindowPixels shot;
-        EXPECT_TRUE(shot.Grab(session_, frame_, folder_ + "/frame.png")) << "no screenshot of the frame";
+        EXPECT_TRUE(shot.Grab(session_, window, folder_ + "/shot.png")) << "no screenshot of " << window;
         return shot;
     }
-    // Whether red text stands in the info line's place.
-    bool InfoLinesShown()
+    WindowPixels FrameShot() { return Shot(frame_); }
+    // Whether red text stands in the info line's place of the window (the frame's by default).
+    bool InfoLinesShown(const std::string& window = {}, const RasterRect& place = kInfoLine)
     {
-        const WindowPixels shot = FrameShot();
+        const WindowPixels shot = Shot(window.empty() ? frame_ : window);
         int red = 0;
-        for (int32_t y = kInfoLine.top; y < kInfoLine.bottom; ++y)
-            for (int32_t x = kInfoLine.left; x < kInfoLine.right; ++x) {
+        for (int32_t y = place.top; y < place.bottom; ++y)
+            for (int32_t x = place.left; x < place.right; ++x) {
                 const auto [r, g, b] = shot.At(x, y);
                 red += r > 150 && g < 100 && b < 100 ? 1 : 0;
             }
         return red >= kInfoLineRedPixels;
     }
-    bool InfoLinesBecome(bool shown)
+    bool InfoLinesBecome(bool shown, const std::string& window = {}, const RasterRect& place = kInfoLine)
     {
-        return XSession::PollUntil([&] { return InfoLinesShown() == shown; }, 20s);
+        return XSession::PollUntil([&] { return InfoLinesShown(window, place) == shown; }, 20s);
     }
     // Whether the Play button shows its Play picture (normal or under the pointer), not Pause.
     bool PlayShown()
@@ -173,6 +178,28 @@ TEST_F(PlayerFocusGuiTest, KeysReachThePreviewAfterAboutTheParameterDialogAndThe
     // (Paused, the picture says so in red where the info lines stand.)
     KeysTo(frame_, "space");
     EXPECT_TRUE(XSession::PollUntil([&] { return PlayShown(); }, 20s)) << "Space after the dialog";
+}
+
+// About from the context menu of the preview's own full-screen window: once it is closed, the
+// full-screen window has the keys again, without the user bringing it back.
+TEST_F(PlayerFocusGuiTest, TheFullScreenPreviewTakesTheKeysBackAfterAbout)
+{
+    player_ = session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", ZYL_PLAYER, MakeShow("a.zyl")});
+    ASSERT_GT(player_, 0);
+    ASSERT_TRUE(Shown("Zyl Player - a.zyl"));
+    frame_ = WindowTitled("Zyl Player - a.zyl");
+    KeysTo(frame_, "alt+Return");
+    ASSERT_TRUE(Shown(kFullScreenTitle));
+    const std::string fullScreen = WindowTitled(kFullScreenTitle);
+    ASSERT_FALSE(InfoLinesShown(fullScreen, kFullScreenInfoLine));
+
+    session_.Run("xdotool windowactivate --sync " + fullScreen + " mousemove --window " + fullScreen +
+                 " 200 200 click 3 sleep 1 key --delay 80 Up Up Return");
+    ASSERT_TRUE(Shown(kAboutTitle));
+    KeysTo(WindowTitled(kAboutTitle), "Return");
+    ASSERT_TRUE(Gone(kAboutTitle));
+    session_.Run("xdotool sleep 1 key --delay 80 i");
+    EXPECT_TRUE(InfoLinesBecome(true, fullScreen, kFullScreenInfoLine)) << "I after About in full screen";
 }
 
 } // namespace
