@@ -307,6 +307,34 @@ TEST_F(GalleryTest, TypingOverASelectionSendsOneLiveChange)
     EXPECT_EQ(sent.Take(), "real text 1040C 0.5");
 }
 
+// Enter shows the stored value and Ctrl+D the default, each with the whole text selected: what is
+// typed next replaces it.
+TEST_F(GalleryTest, AfterEnterOrCtrlDTypingReplacesTheWholeText)
+{
+    RecordingRealHandler real("real", LValueDoubleFmt1(0.25, 0, 1, 0.001, 0, 1, 4, 0), sent);
+    ASSERT_TRUE(real.ConnectRegistry("g.real", &registry));
+    LValueHandlerBiRef marker;
+    marker.Attach(nullptr, "g.real", &registry);
+    marker.SendBool(0x10400, true, LValue::kItemDefaultMark);
+    LEditString field;
+    ASSERT_TRUE(field.Create({100, 100, 180, 120}, frame->Window()));
+    field.Bind("g.real", &registry);
+    ShowFrame();
+    ASSERT_TRUE(XdoTool("mousemove " + ScreenPoint(field, 20, 10) + " click 1"));
+    Pump(200);
+    for (const auto& [keys, shown] : {std::pair{"Return", " 0.5000"}, std::pair{"ctrl+d", " 0.2500"}}) {
+        SCOPED_TRACE(keys);
+        ASSERT_TRUE(XdoTool("key ctrl+a"));
+        ASSERT_TRUE(XdoTool("type --delay 50 0.5"));
+        ASSERT_TRUE(XdoTool(std::string("key ") + keys));
+        Pump(300);
+        EXPECT_EQ(field.Window()->Text(), shown);
+        ASSERT_TRUE(XdoTool("type --delay 50 0.75"));
+        Pump(300);
+        EXPECT_EQ(field.Window()->Text(), "0.75");
+    }
+}
+
 TEST_F(GalleryTest, TabGoesHeaderFieldsNextHeaderAndTheWheelScrolls)
 {
     RegisterBeamvistaParameters();

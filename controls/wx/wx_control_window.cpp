@@ -388,11 +388,6 @@ void WxEditWindow::SelectAll()
     SetSelection(-1, -1);
 }
 
-void WxEditWindow::ScrollCaret()
-{
-    ShowPosition(GetInsertionPoint());
-}
-
 void WxEditWindow::SetColours(bool custom, RgbColour text, RgbColour background)
 {
     auto colour = [](RgbColour c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };

@@ -111,7 +111,9 @@ class WxEditWindow : public WxControlWindowBase, public wxTextCtrl
     std::string Text() const override;
     void SetText(const std::string& text) override;
     void SelectAll() override;
-    void ScrollCaret() override;
+    // No ScrollCaret of its own: GTK's one-line field keeps its caret in view by itself, and the
+    // toolkit's way to show a position there moves the caret, which drops the selection that the
+    // next typing must replace.
     void SetColours(bool custom, RgbColour text, RgbColour background) override;
     // The field has no window of its own under GTK: a capture would grab its parent's, and the
     // release would go there. GTK's own grab holds the pointer for the field from a press to its

@@ -1,5 +1,6 @@
 #include "controls/wx/wx_modeless_box.h"
 
+#include "controls/wx/top_level_focus_keeper.h"
 #include "platform/font_spec.h"
 
 #include <wx/app.h>
@@ -96,8 +97,12 @@ class WxModelessBox final : public wxDialog, public ModelessBoxWindow
     {
         if (owner_ == nullptr)
             return false;
-        owner_->Enable(enable);
         if (!enable)
+            ownerFocus_.Remember(*owner_);
+        owner_->Enable(enable);
+        if (enable)
+            ownerFocus_.GiveBack();
+        else
             Enable(true);
         return true;
     }
@@ -138,6 +143,8 @@ class WxModelessBox final : public wxDialog, public ModelessBoxWindow
 
     ModelessBoxSink* sink_;
     wxWindow* owner_;
+    // Disabling the owner takes its focus away; enabling it gives the focus back.
+    TopLevelFocusKeeper ownerFocus_;
     std::array<wxButton*, kModelessBoxButtons> buttons_{};
 };
 

@@ -340,6 +340,9 @@ void CSkinFrame::CreateContent(const std::vector<std::string>& startupPaths)
     Bind(wxEVT_LEAVE_WINDOW, &CSkinFrame::OnMouseLeave, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CSkinFrame::OnCaptureLost, this);
     Bind(wxEVT_DESTROY, &CSkinFrame::OnDestroy, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { view_->SetFocus(); });
+    if (wxWindow* top = TopLevel())
+        top->Bind(wxEVT_ACTIVATE, &CSkinFrame::OnTopLevelActivate, this);
     ApplyFrameMode(model_.State(), GetFrameMode());
     LayoutSkin();
     view_->Bootstrap(startupPaths);
@@ -795,6 +798,34 @@ void CSkinFrame::OnClose(wxCloseEvent& event)
     if (LBeamvista* preview = Preview())
         preview->StopTimer();
     event.Skip();
+}
+
+void CSkinFrame::OnTopLevelActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    // The toolkit puts the window's own focus back after this event, when it still knows one.
+    if (event.GetActive())
+        CallAfter(&CSkinFrame::FocusViewWhenUnfocused);
+}
+
+void CSkinFrame::FocusViewWhenUnfocused()
+{
+    wxWindow* top = TopLevel();
+    if (view_ == nullptr || top == nullptr || !top->IsEnabled())
+        return;
+    // The preview's own full-screen window covers the frame: the preview takes the focus back
+    // there.
+    if (LBeamvista* preview = Preview();
+        preview != nullptr && preview->IsFullScreen() && preview->HasWindow()) {
+        preview->Window()->Raise();
+        CurrentUiEnvironment().SetFocus(preview->WindowId());
+        return;
+    }
+    // The frame and the windows that only hold it (a host's top-level, the control's surface)
+    // keep no focus of their own.
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus == nullptr || focus == this || focus->IsDescendant(this) || wxGetTopLevelParent(focus) != top)
+        view_->SetFocus();
 }
 
 void CSkinFrame::OnDestroy(wxWindowDestroyEvent& event)

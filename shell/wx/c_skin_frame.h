@@ -113,6 +113,12 @@ class CSkinFrame final : public wxWindow, public UiCommandTarget, public LBeamvi
     // Closing waits while the preview runs a file dialog.
     void OnClose(wxCloseEvent& event);
     void OnDestroy(wxWindowDestroyEvent& event);
+    // Keys reach the preview only through the view: whenever the frame itself gets the focus, or
+    // its top-level window (its own, or its host's) becomes active without a focus held inside it
+    // by anything but the windows around the frame, the view takes the focus; the preview's own
+    // full-screen window takes it instead while it covers the frame.
+    void OnTopLevelActivate(wxActivateEvent& event);
+    void FocusViewWhenUnfocused();
     // Our own frame's answer under the pointer: a drag begins there, or the pointer's shape.
     bool BeginFrameDrag(const wxMouseEvent& event);
     void UpdateCursor(int32_t x, int32_t y);

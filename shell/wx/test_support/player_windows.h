@@ -58,14 +58,17 @@ class WindowPixels
         picture_ = HImageRef();
         return !HImage::LoadBmpFile(picture_, file.c_str(), true, false).Failed() && !picture_.IsEmpty();
     }
+    bool LoadPng(const std::string& file)
+    {
+        picture_ = HImageRef();
+        LPngReader reader(false);
+        return !reader.Read(file.c_str(), nullptr, picture_).Failed() && !picture_.IsEmpty();
+    }
     // `file`: where zylshot may write the picture.
     bool Grab(const XSession& session, const std::string& window, const std::string& file)
     {
         picture_ = HImageRef();
-        if (session.Run(std::string(ZYLSHOT) + " png " + file + " " + window) != 0)
-            return false;
-        LPngReader reader(false);
-        return !reader.Read(file.c_str(), nullptr, picture_).Failed() && !picture_.IsEmpty();
+        return session.Run(std::string(ZYLSHOT) + " png " + file + " " + window) == 0 && LoadPng(file);
     }
     int32_t Width() const { return picture_->Width(); }
     int32_t Height() const { return picture_->Height(); }
