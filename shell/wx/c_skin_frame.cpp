@@ -304,7 +304,13 @@ bool CSkinFrame::CreateFrame(const std::vector<std::string>& startupPaths)
         return false;
     }
     BuildMenuBar();
+    creating_ = true;
     CreateContent(startupPaths);
+    creating_ = false;
+    if (closeAsked_) {
+        frame_->Close();
+        return true;
+    }
     SetSkinLayout(true, placement.skinMin);
     if (placement.maximized)
         frame_->Maximize(true);
@@ -784,6 +790,14 @@ void CSkinFrame::OnMenuOpen(wxMenuEvent& event)
 
 void CSkinFrame::OnClose(wxCloseEvent& event)
 {
+    // The creation opens the command line's shows, whose boxes run loops that may hand out a close
+    // (a signal's): the frame, its view and the preview would be deleted under the code still
+    // making them. The close waits for the creation's end.
+    if (creating_ && event.CanVeto()) {
+        closeAsked_ = true;
+        event.Veto();
+        return;
+    }
     const LBeamvista* preview = Preview();
     if (event.CanVeto() && preview != nullptr && preview->OpenDialogActive()) {
         event.Veto();

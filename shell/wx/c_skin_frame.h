@@ -122,6 +122,9 @@ class CSkinFrame final : public wxWindow, public UiCommandTarget, public LBeamvi
     std::unique_ptr<ModelHost> host_;
     SkinFrameModel model_;
     wxFrame* frame_ = nullptr;
+    // While CreateFrame runs, and whether a close came meanwhile (see OnClose).
+    bool creating_ = false;
+    bool closeAsked_ = false;
     WxChildView* view_ = nullptr;
     // The ordinary window's menu bar; the frame owns it while it is not shown.
     wxMenuBar* menuBar_ = nullptr;
