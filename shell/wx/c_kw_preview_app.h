@@ -1,6 +1,7 @@
 // CKWPreviewApp: the player's application object. It installs the toolkit's backends of the
 // platform services, creates the main frame with the start-up paths, ends the application's
-// command chain (About, Manual), and closes the frame on SIGTERM and SIGINT.
+// command chain (About, Manual), and closes the frame on SIGTERM and SIGINT. Without its frame it
+// does not start.
 #pragma once
 
 #include "platform/ui_command.h"
@@ -28,6 +29,7 @@ class CKWPreviewApp final : public wxApp, public UiCommandTarget
     // The frame saves a changed placement when the program is idle.
     void OnIdle(wxIdleEvent& event);
     void OnFrameDestroy(wxWindowDestroyEvent& event);
+    void UninstallServices();
 
     std::unique_ptr<WxUiEnvironment> environment_;
     std::unique_ptr<WxMessageBox> messageBox_;
