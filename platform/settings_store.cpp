@@ -24,6 +24,19 @@ constexpr char kStoreBelowConfig[] = "Velquon/RodaZI/registry.db";
 constexpr char kKeySeparator = '\\';
 // Long enough to outlast another process's write, short enough not to hang the program.
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyPollMs = 10;
+
+constinit std::atomic<bool> lockWaitsAllowed{true};
+
+// SQLite's own timed wait, but one that a program that is ending can cut short.
+int WaitWhileLocked(void*, int attempts)
+{
+    if (!lockWaitsAllowed.load(std::memory_order_relaxed) || attempts * kBusyPollMs >= kBusyTimeoutMs) {
+        return 0;
+    }
+    sqlite3_sleep(kBusyPollMs);
+    return 1;
+}
 constexpr int64_t kSchemaVersion = 1;
 
 // The two roots are fixed rows, so that every key has a parent row to hang from.
@@ -198,7 +211,7 @@ sqlite3* SettingsStore::Database::Connect(const std::string& path, int flags, st
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_handler(db, &WaitWhileLocked, nullptr);
     return db;
 }
 
@@ -505,6 +518,11 @@ std::shared_ptr<SettingsStore> CurrentSettingsStore()
     SettingsStore* store = replacement.load(std::memory_order_acquire);
     // The caller owns a store it set: the pointer handed out does not.
     return store != nullptr ? std::shared_ptr<SettingsStore>(std::shared_ptr<void>(), store) : ProcessStore();
+}
+
+void SetSettingsLockWaits(bool allowed)
+{
+    lockWaitsAllowed.store(allowed, std::memory_order_relaxed);
 }
 
 SettingsStore* SetSettingsStore(SettingsStore* store)

@@ -90,3 +90,8 @@ std::shared_ptr<SettingsStore> CurrentSettingsStore();
 // the process's). The caller keeps store alive while it is in place.
 SettingsStore* SetSettingsStore(SettingsStore* store);
 using ScopedSettingsStore = ScopedService<SettingsStore, SetSettingsStore>;
+
+// Whether a call may wait for another process's lock (it may, at first). A program that was told
+// to end turns the waits off: a call that meets a lock then fails at once and gives its store up,
+// and the end never waits on the database. Any thread.
+void SetSettingsLockWaits(bool allowed);

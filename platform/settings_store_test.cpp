@@ -598,6 +598,20 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
         EXPECT_TRUE(store.LockedOut());
         EXPECT_FALSE(store.IsOpen());
     }
+    // A program that is ending waits for nothing: the lock gives the store up at once.
+    {
+        LockHolder writer(StorePath(), "BEGIN IMMEDIATE");
+        SettingsStore store(StorePath().string());
+        const std::optional<SettingsStore::KeyId> key =
+            store.OpenKey(SettingsRoot::CurrentUser, kProgramKey, false);
+        ASSERT_TRUE(key);
+        SetSettingsLockWaits(false);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(store.SetValue(*key, "Y", SettingsValueType::Dword, one));
+        testing::internal::GetCapturedStderr();
+        SetSettingsLockWaits(true);
+        EXPECT_TRUE(store.LockedOut());
+    }
     // Held from before the start, readers and all: the open is the one wait, and the process's
     // store stays the one given up.
     const fs::path fresh = folder_.Path() / "held.db";

@@ -1,5 +1,7 @@
 #include "platform/wx/app_setup_wx.h"
 
+#include "platform/settings_store.h"
+
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
@@ -78,6 +80,9 @@ gboolean CloseTopWindowOnce(gpointer)
 
 gboolean CloseOnSignal(gpointer)
 {
+    // The close saves the window's place; a settings database another program holds must not
+    // keep the program from ending.
+    SetSettingsLockWaits(false);
     if (g_shownModalDialogs == nullptr || !g_shownModalDialogs->EndAll()) {
         CloseTopWindow();
         return G_SOURCE_CONTINUE;
