@@ -19,7 +19,9 @@
 
 #include <cstdio>
 
-CKWPreviewApp::CKWPreviewApp() = default;
+CKWPreviewApp::CKWPreviewApp(std::vector<std::string> arguments) : arguments_(std::move(arguments))
+{
+}
 
 CKWPreviewApp::~CKWPreviewApp() = default;
 
@@ -38,15 +40,12 @@ bool CKWPreviewApp::OnInit()
     InstallWxPlaybackBar();
     CloseTopWindowOnSignals();
 
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i].utf8_string());
     const std::string program = XAFsName::FromModuleFileName().CStr();
 
     frame_ = new CSkinFrame(*this, kPlayerApplicationName);
     // Without its frame the program would run on with no window, which no one could end from the
     // desktop: it says why and ends.
-    if (!frame_->CreateFrame(StartupPaths(arguments, program))) {
+    if (!frame_->CreateFrame(StartupPaths(arguments_, program))) {
         std::fprintf(stderr, "ZylPlayer: the main window could not be made; the program ends.\n");
         delete frame_;
         frame_ = nullptr;

@@ -9,6 +9,8 @@
 #include <wx/app.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class WxUiEnvironment;
 class WxMessageBox;
@@ -18,7 +20,8 @@ class CSkinFrame;
 class CKWPreviewApp final : public wxApp, public UiCommandTarget
 {
   public:
-    CKWPreviewApp();
+    // The command line's arguments after the program's name, as the bytes the process was given.
+    explicit CKWPreviewApp(std::vector<std::string> arguments = {});
     ~CKWPreviewApp() override;
 
     bool OnInit() override;
@@ -31,6 +34,7 @@ class CKWPreviewApp final : public wxApp, public UiCommandTarget
     void OnFrameDestroy(wxWindowDestroyEvent& event);
     void UninstallServices();
 
+    std::vector<std::string> arguments_;
     std::unique_ptr<WxUiEnvironment> environment_;
     std::unique_ptr<WxMessageBox> messageBox_;
     std::unique_ptr<WxClipboard> clipboard_;

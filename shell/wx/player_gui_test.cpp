@@ -161,4 +161,18 @@ TEST_F(PlayerGuiTest, OneTerminationDuringTheStartUpsBoxesEndsTheProgram)
     player_ = -1;
 }
 
+// A path is bytes: a show named with bytes that are no UTF-8 is opened by them, and the title
+// shows its name with those bytes replaced.
+TEST_F(PlayerGuiTest, AShowNamedWithBytesThatAreNoUtf8OpensAndNamesItself)
+{
+    EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
+    const std::string show = folder_ + "/caf\xE9.zyl";
+    ASSERT_EQ(session_.Run(std::string(ZYLGEN) + " --seconds 30 '" + show + "'"), 0);
+    player_ = session_.Start({ZYL_PLAYER, show});
+    EXPECT_TRUE(XSession::PollUntil(
+        [] { return !WindowTitled(session_, "Zyl Player - caf\xEF\xBF\xBD.zyl").empty(); }, kStartLimit));
+    EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
+    player_ = -1;
+}
+
 } // namespace
