@@ -46,7 +46,8 @@ bool CKWPreviewApp::OnInit()
     // Without its frame the program would run on with no window, which no one could end from the
     // desktop: it says why and ends.
     if (!frame_->CreateFrame(StartupPaths(arguments_, program))) {
-        std::fprintf(stderr, "ZylPlayer: the main window could not be made; the program ends.\n");
+        std::fprintf(stderr, "ZylPlayer: the main window could not be made (%s); the program ends.\n",
+                     frame_->CreationError().c_str());
         delete frame_;
         frame_ = nullptr;
         // The toolkit calls no OnExit after a failed start.

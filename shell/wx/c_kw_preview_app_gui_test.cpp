@@ -29,7 +29,9 @@ TEST(PlayerAppGuiTest, WithoutItsFrameTheProgramSaysWhyAndDoesNotStart)
     const bool started = wxTheApp->CallOnInit();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(started);
-    EXPECT_NE(said.find("ZylPlayer: the main window could not be made"), std::string::npos) << said;
+    EXPECT_NE(said.find("ZylPlayer: the main window could not be made (its skin picture could not be read: "),
+              std::string::npos)
+        << said;
     EXPECT_EQ(wxTheApp->GetTopWindow(), nullptr);
     wxEntryCleanup();
 }
