@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,19 @@ constexpr char kStoreBelowConfig[] = "Velquon/RodaZI/registry.db";
 constexpr char kKeySeparator = '\\';
 // Long enough to outlast another process's write, short enough not to hang the program.
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyPollMs = 10;
+
+constinit std::atomic<bool> lockWaitsAllowed{true};
+
+// SQLite's own timed wait, but one that a program that is ending can cut short.
+int WaitWhileLocked(void*, int attempts)
+{
+    if (!lockWaitsAllowed.load(std::memory_order_relaxed) || attempts * kBusyPollMs >= kBusyTimeoutMs) {
+        return 0;
+    }
+    sqlite3_sleep(kBusyPollMs);
+    return 1;
+}
 constexpr int64_t kSchemaVersion = 1;
 
 // The two roots are fixed rows, so that every key has a parent row to hang from.
@@ -122,9 +136,16 @@ std::string UserConfigFolder()
 class SettingsStore::Database
 {
   public:
-    // Null when the file cannot be used; reason then says why.
-    static std::unique_ptr<Database> Open(const std::string& path, std::string& reason);
+    // Null when the file cannot be used; reason then says why, and locked whether another
+    // process's lock outlasted the wait.
+    static std::unique_ptr<Database> Open(const std::string& path, std::string& reason, bool& locked);
     std::string Reason() const { return sqlite3_errmsg(db_); }
+    // The last call failed because another process held the database through the whole wait.
+    bool Locked() const
+    {
+        const int code = sqlite3_errcode(db_) & 0xff;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    }
     // Why Inspect could not read the file as a database; empty when it could.
     const std::string& Unreadable() const { return unreadable_; }
     ~Database();
@@ -190,11 +211,12 @@ sqlite3* SettingsStore::Database::Connect(const std::string& path, int flags, st
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_handler(db, &WaitWhileLocked, nullptr);
     return db;
 }
 
-std::unique_ptr<SettingsStore::Database> SettingsStore::Database::Open(const std::string& path, std::string& reason)
+std::unique_ptr<SettingsStore::Database> SettingsStore::Database::Open(const std::string& path,
+                                                                       std::string& reason, bool& locked)
 {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -209,12 +231,20 @@ std::unique_ptr<SettingsStore::Database> SettingsStore::Database::Open(const std
     std::unique_ptr<Database> database(new Database(db));
     // A file we cannot read here may still be read without writing (below).
     const Content content = database->Inspect();
-    const bool writable =
-        content != Content::Foreign && sqlite3_db_readonly(db, "main") == 0 && database->Configure();
+    const bool writable = !database->Locked() && content != Content::Foreign &&
+                          sqlite3_db_readonly(db, "main") == 0 && database->Configure();
+    // A lock that outlasted the wait is no reason to read the file another way, which would
+    // only wait again.
+    if (database->Locked()) {
+        reason = database->Reason();
+        locked = true;
+        return nullptr;
+    }
     if (writable) {
         const bool ready = (content == Content::Ours || database->EnsureSchema()) && database->PrepareStatements();
         if (!ready) {
             reason = database->Reason();
+            locked = database->Locked();
             return nullptr;
         }
         return database;
@@ -266,10 +296,12 @@ SettingsStore::Database::Content SettingsStore::Database::Inspect()
         statements.push_back(run.ColumnText(0));
     }
     if (run.Failed()) {
+        // Asking for the version too would wait through a lock a second time.
         unreadable_ = Reason();
+        return Content::Foreign;
     }
     const std::optional<int64_t> version = SchemaVersion();
-    if (run.Failed() || !version) {
+    if (!version) {
         return Content::Foreign;
     }
     if (statements.empty() && version == 0) {
@@ -423,8 +455,28 @@ bool SettingsStore::Database::IsEmptyKey(KeyId key)
     return !run.Step() || run.ColumnInt(0) == 0;
 }
 
-SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), database_(Database::Open(path_, openError_))
+SettingsStore::SettingsStore(std::string path) : path_(std::move(path))
 {
+    bool locked = false;
+    database_ = Database::Open(path_, openError_, locked);
+    if (locked)
+        GoOnWithout(openError_);
+}
+
+void SettingsStore::GoOnWithout(const std::string& reason)
+{
+    lockedOut_ = true;
+    openError_ = reason;
+    database_.reset();
+    std::fprintf(stderr,
+                 "%s: %s: the settings database is held by another program; this run goes on without it.\n",
+                 path_.c_str(), reason.c_str());
+}
+
+void SettingsStore::GoOnWithoutWhenLocked()
+{
+    if (database_ && database_->Locked())
+        GoOnWithout(database_->Reason());
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -452,7 +504,8 @@ std::shared_ptr<SettingsStore> ProcessStore()
         return shared;
     }
     auto store = std::make_shared<SettingsStore>(path);
-    if (store->IsOpen()) {
+    // A store held by another program is not tried again in this run: each try would wait again.
+    if (store->IsOpen() || store->LockedOut()) {
         shared = store;
     }
     return store;
@@ -465,6 +518,11 @@ std::shared_ptr<SettingsStore> CurrentSettingsStore()
     SettingsStore* store = replacement.load(std::memory_order_acquire);
     // The caller owns a store it set: the pointer handed out does not.
     return store != nullptr ? std::shared_ptr<SettingsStore>(std::shared_ptr<void>(), store) : ProcessStore();
+}
+
+void SetSettingsLockWaits(bool allowed)
+{
+    lockWaitsAllowed.store(allowed, std::memory_order_relaxed);
 }
 
 SettingsStore* SetSettingsStore(SettingsStore* store)
@@ -480,7 +538,14 @@ std::string SettingsStore::LastError() const
 
 bool SettingsStore::IsOpen() const
 {
+    std::lock_guard lock(mutex_);
     return database_ != nullptr;
+}
+
+bool SettingsStore::LockedOut() const
+{
+    std::lock_guard lock(mutex_);
+    return lockedOut_;
 }
 
 std::optional<SettingsStore::KeyId> SettingsStore::OpenKey(SettingsRoot root, std::string_view path,
@@ -493,17 +558,20 @@ std::optional<SettingsStore::KeyId> SettingsStore::OpenKey(SettingsRoot root, st
     const std::vector<std::string_view> parts = SplitKeyPath(path);
     // Most opens find their key: only a missing one takes the write lock.
     std::optional<KeyId> key = database_->FindKey(root, parts);
-    if (key || !create) {
-        return key;
+    if (!key && create) {
+        key = database_->CreateKey(root, parts);
     }
-    return database_->CreateKey(root, parts);
+    GoOnWithoutWhenLocked();
+    return key;
 }
 
 bool SettingsStore::SetValue(KeyId key, std::string_view name, SettingsValueType type,
                              std::span<const uint8_t> data)
 {
     std::lock_guard lock(mutex_);
-    return database_ && database_->SetValue(key, name, type, data);
+    const bool set = database_ && database_->SetValue(key, name, type, data);
+    GoOnWithoutWhenLocked();
+    return set;
 }
 
 std::optional<SettingsValue> SettingsStore::GetValue(KeyId key, std::string_view name)
@@ -512,19 +580,25 @@ std::optional<SettingsValue> SettingsStore::GetValue(KeyId key, std::string_view
     if (!database_) {
         return std::nullopt;
     }
-    return database_->GetValue(key, name);
+    std::optional<SettingsValue> value = database_->GetValue(key, name);
+    GoOnWithoutWhenLocked();
+    return value;
 }
 
 bool SettingsStore::DeleteValue(KeyId key, std::string_view name)
 {
     std::lock_guard lock(mutex_);
-    return database_ && database_->DeleteValue(key, name);
+    const bool deleted = database_ && database_->DeleteValue(key, name);
+    GoOnWithoutWhenLocked();
+    return deleted;
 }
 
 bool SettingsStore::IsEmptyKey(KeyId key)
 {
     std::lock_guard lock(mutex_);
-    return !database_ || database_->IsEmptyKey(key);
+    const bool empty = !database_ || database_->IsEmptyKey(key);
+    GoOnWithoutWhenLocked();
+    return empty;
 }
 
 bool SettingsStore::DeleteKey(SettingsRoot root, std::string_view path)
@@ -538,5 +612,7 @@ bool SettingsStore::DeleteKey(SettingsRoot root, std::string_view path)
         return false;
     }
     std::optional<KeyId> key = database_->FindKey(root, parts);
-    return key && database_->DeleteKeyTree(*key);
+    const bool deleted = key && database_->DeleteKeyTree(*key);
+    GoOnWithoutWhenLocked();
+    return deleted;
 }

@@ -12,8 +12,10 @@
 // - A value is stored with its type and its exact bytes; nothing converts between types.
 // - A store that cannot be opened (missing folder, not a database, a newer format, a database
 //   of another program) answers every read with nothing and every write with false, and leaves
-//   the file as it found it. A store that may only be read (a read-only file or folder) answers
-//   reads and refuses writes. No call throws.
+//   the file as it found it. So does a store that another process kept locked through the
+//   whole wait (five seconds), at the open or at any later call: it is given up for the rest
+//   of the run, with one line on standard error, so that the waits never add up. A store that may only be
+//   read (a read-only file or folder) answers reads and refuses writes. No call throws.
 // - One store object may be used from several threads; its calls are serialised.
 // - A failure leaves SQLite's own reason in LastError().
 // - CurrentSettingsStore() is the process's store; SetSettingsStore() and ScopedSettingsStore put
@@ -49,6 +51,8 @@ class SettingsStore
     static std::string DefaultPath();
     const std::string& Path() const { return path_; }
     bool IsOpen() const;
+    // Given up because another process kept the database locked (see the contract).
+    bool LockedOut() const;
     // Why the store could not be opened, or why the last call that failed failed, in SQLite's words.
     std::string LastError() const;
 
@@ -67,17 +71,27 @@ class SettingsStore
   private:
     class Database;
 
+    // Call with mutex_ held.
+    void GoOnWithout(const std::string& reason);
+    void GoOnWithoutWhenLocked();
+
     std::string path_;
     mutable std::mutex mutex_;
     std::string openError_; // filled while database_ opens
     std::unique_ptr<Database> database_;
+    bool lockedOut_ = false;
 };
 
 // The store in use, never null: the one set, else the process's store at DefaultPath(), opened
 // once and kept while that path stays the same (one that could not be opened is returned but not
-// kept, so the next call tries again).
+// kept, so the next call tries again; one given up for a lock is kept).
 std::shared_ptr<SettingsStore> CurrentSettingsStore();
 // Puts store in place (null: the process's store again) and returns the one it replaces (null for
 // the process's). The caller keeps store alive while it is in place.
 SettingsStore* SetSettingsStore(SettingsStore* store);
 using ScopedSettingsStore = ScopedService<SettingsStore, SetSettingsStore>;
+
+// Whether a call may wait for another process's lock (it may, at first). A program that was told
+// to end turns the waits off: a call that meets a lock then fails at once and gives its store up,
+// and the end never waits on the database. Any thread.
+void SetSettingsLockWaits(bool allowed);

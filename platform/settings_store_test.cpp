@@ -6,6 +6,7 @@
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
@@ -544,6 +545,87 @@ TEST_F(SettingsStoreTest, ScopedStoreIsCurrentWhileItLives)
         EXPECT_EQ(CurrentSettingsStore().get(), &own);
     }
     EXPECT_EQ(CurrentSettingsStore(), shared);
+}
+
+// Another program's connection that holds the database until it goes.
+class LockHolder
+{
+  public:
+    LockHolder(const fs::path& file, const char* sql)
+    {
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        held_ = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~LockHolder() { sqlite3_close(db_); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool Held() const { return held_; }
+
+  private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+// A lock that another program keeps through the whole wait costs that one wait, not one a call:
+// the store is given up for the run (it reads nothing, writes nothing, and the process's store is
+// not tried again) and says so once on standard error.
+TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
+{
+    const std::vector<uint8_t> one = Bytes({1, 0, 0, 0});
+    {
+        SettingsStore store(StorePath().string());
+        ASSERT_TRUE(store.SetValue(*store.OpenKey(SettingsRoot::CurrentUser, kProgramKey, true), "X",
+                                   SettingsValueType::Dword, one));
+    }
+    // Held while writing: the store opens and reads, and its first write is the one wait.
+    {
+        LockHolder writer(StorePath(), "BEGIN IMMEDIATE");
+        ASSERT_TRUE(writer.Held());
+        SettingsStore store(StorePath().string());
+        const std::optional<SettingsStore::KeyId> key =
+            store.OpenKey(SettingsRoot::CurrentUser, kProgramKey, false);
+        ASSERT_TRUE(key);
+        EXPECT_TRUE(store.GetValue(*key, "X"));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(store.SetValue(*key, "Y", SettingsValueType::Dword, one));
+        EXPECT_FALSE(store.GetValue(*key, "X")) << "given up: the callers keep their defaults";
+        EXPECT_FALSE(store.SetValue(*key, "Z", SettingsValueType::Dword, one));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said,
+                  StorePath().string() +
+                      ": database is locked: the settings database is held by another program; this run "
+                      "goes on without it.\n");
+        EXPECT_TRUE(store.LockedOut());
+        EXPECT_FALSE(store.IsOpen());
+    }
+    // A program that is ending waits for nothing: the lock gives the store up at once.
+    {
+        LockHolder writer(StorePath(), "BEGIN IMMEDIATE");
+        SettingsStore store(StorePath().string());
+        const std::optional<SettingsStore::KeyId> key =
+            store.OpenKey(SettingsRoot::CurrentUser, kProgramKey, false);
+        ASSERT_TRUE(key);
+        SetSettingsLockWaits(false);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(store.SetValue(*key, "Y", SettingsValueType::Dword, one));
+        testing::internal::GetCapturedStderr();
+        SetSettingsLockWaits(true);
+        EXPECT_TRUE(store.LockedOut());
+    }
+    // Held from before the start, readers and all: the open is the one wait, and the process's
+    // store stays the one given up.
+    const fs::path fresh = folder_.Path() / "held.db";
+    LockHolder holder(fresh, "BEGIN EXCLUSIVE; CREATE TABLE t(x)");
+    ASSERT_TRUE(holder.Held());
+    EnvOverride database("ZYL_SETTINGS_DB", fresh.c_str());
+    testing::internal::CaptureStderr();
+    const std::shared_ptr<SettingsStore> store = CurrentSettingsStore();
+    EXPECT_EQ(CurrentSettingsStore(), store);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("held by another program"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    EXPECT_TRUE(store->LockedOut());
+    EXPECT_FALSE(store->OpenKey(SettingsRoot::CurrentUser, kProgramKey, true));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "foundation/archives/archive_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -210,4 +211,17 @@ TEST(FogNoiseStore, CacheFolderFollowsTheEnvironment)
     if (home)
         setenv("HOME", savedHome.c_str(), 1);
     EXPECT_STREQ(FogNoiseFileName(256, 256, 256).CStr(), "F256x256x256.dat");
+}
+
+// A FIFO under a cache file's name would hold its open for good: it is passed over without a
+// word, as an unreadable file is, and the noise computed.
+TEST(FogNoiseStore, AFifoAsTheCacheFileIsPassedOver)
+{
+    TemporaryFolders temp;
+    fs::create_directories(temp.Folder("current"));
+    ASSERT_EQ(::mkfifo((temp.Folder("current") / FogNoiseFileName(8, 8, 8).CStr()).c_str(), 0600), 0);
+    FogNoiseStore store(temp.Folders());
+    int opened = 0;
+    EXPECT_EQ(store.Obtain(Cube(8), Boxes(opened, false)), FogNoiseStore::Outcome::ComputedCube);
+    EXPECT_EQ(store.Noise().Z(), 8);
 }

@@ -133,6 +133,22 @@ TEST_F(PreviewPlaybackTest, ABrokenShowReachedByThePlaybackStepGivesOneBoxAfterT
     EXPECT_TRUE(preview_.HasOpenShow());
 }
 
+// A name is bytes: shows whose names are no UTF-8 open by those bytes, and the title and the box
+// show them with the stray bytes replaced, never as an empty text.
+TEST_F(PreviewPlaybackTest, NamesThatAreNoUtf8OpenAndShowWithTheirStrayBytesReplaced)
+{
+    preview_.SetStatusCallback(&host_);
+    ASSERT_TRUE(preview_.OpenPath(Show("caf\xE9.zyl", 1.0, false).c_str(), false));
+    EXPECT_EQ(host_.titles.back(), "Zyl Player - caf\xEF\xBF\xBD.zyl");
+    const std::string broken = MakeBrokenShow(folder_, "b\xFF.zyl");
+    preview_.OpenPath(broken.c_str(), false);
+    ASSERT_TRUE(preview_.OnCmdMsg(preview_command::kNextFile, UiCommandCode::Execute, nullptr));
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    const std::string shown = broken.substr(0, broken.size() - 6) + "b\xEF\xBF\xBD.zyl\n\n";
+    EXPECT_EQ(boxes_.shown[0].text.rfind(shown, 0), 0u) << boxes_.shown[0].text;
+    preview_.SetStatusCallback(nullptr);
+}
+
 TEST_F(PreviewPlaybackTest, ABrokenShowOpenedByACommandGivesItsBoxAtOnce)
 {
     ASSERT_TRUE(preview_.OpenPath(Show("a.zyl", 1.0, false).c_str(), false));

@@ -3,6 +3,7 @@
 
 #include "controls/l_file_dialog.h"
 #include "foundation/archives/archive_file.h"
+#include "foundation/files/fs_display_name.h"
 #include "platform/message_box.h"
 #include "preview/l_beamvista_modal_guard.h"
 #include "preview/settings_file.h"
@@ -30,7 +31,7 @@ constexpr LLaserPreviewBitmap::Parameters kNewBackground{1, 1, 0, 0, 1};
 
 void ReportFileError(const XAString& path, const XAString& text, const char* caption)
 {
-    const XAString message = path + "\n\n" + text;
+    const XAString message = DisplayName(path.View()) + "\n\n" + text;
     CurrentMessageBoxService().Show(message.CStr(), caption, MessageBoxIcon::Error, MessageBoxButtons::Ok);
 }
 

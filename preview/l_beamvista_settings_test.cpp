@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,6 +183,13 @@ TEST_F(PreviewSettingsTest, AFailedLoadChangesNothing)
 
     EXPECT_FALSE(preview_.LoadSettingsFile(File("missing.zyp").c_str()));
     EXPECT_EQ(boxes_.shown.size(), 2u);
+
+    // A FIFO would hold the open until something wrote to it: refused at once, with its reason.
+    ASSERT_EQ(::mkfifo(File("pipe.zyp").c_str(), 0600), 0);
+    EXPECT_FALSE(preview_.LoadSettingsFile(File("pipe.zyp").c_str()));
+    ASSERT_EQ(boxes_.shown.size(), 3u);
+    EXPECT_EQ(boxes_.shown[2].text, File("pipe.zyp") + "\n\nNot a regular file!");
+    EXPECT_TRUE(Live().IsEqual(before, kBeamvistaAllGroups));
 }
 
 TEST_F(PreviewSettingsTest, AWindowSizeFromAFileIsTakenOnlyWhenTheScreensHoldIt)

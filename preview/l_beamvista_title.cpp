@@ -1,6 +1,7 @@
 // The preview's title: the host's name, the open show's file name and its place in the list.
 #include "preview/l_beamvista.h"
 
+#include "foundation/files/fs_display_name.h"
 #include "foundation/files/fs_name.h"
 
 void LBeamvista::SetName(const XAString& name)
@@ -15,7 +16,7 @@ void LBeamvista::UpdateTitle()
     if (HasOpenShow()) {
         if (!baseTitle_.IsEmpty())
             title_ += " - ";
-        title_ += XAFsName(CurrentPath()).FileNamePart();
+        title_ += DisplayName(XAFsName(CurrentPath()).FileNamePart().View());
         if (ShowCount() > 1)
             title_ += XAString::Format<int32_t, int32_t>(" (%d of %d)", CurrentIndex() + 1, ShowCount());
     }

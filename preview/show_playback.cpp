@@ -1,9 +1,10 @@
 #include "preview/show_playback.h"
 
+#include "foundation/files/fs_display_name.h"
+#include "foundation/strings/saturating_int.h"
 #include "preview/collect_paths.h"
 #include "preview/l_beamvista_status_callback.h"
 #include "preview/playback_time.h"
-#include "foundation/strings/saturating_int.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +119,7 @@ int32_t LShowPlayback::DropFailedEntry(bool backwards, bool& report)
     if (failedIndex >= 0 && failedIndex < EntryCount())
         entries_.erase(entries_.begin() + failedIndex);
     if (report) {
-        host_.ReportOpenFailure(failedPath + kFailureSeparator + error.GetErrorMessage());
+        host_.ReportOpenFailure(DisplayName(failedPath.View()) + kFailureSeparator + error.GetErrorMessage());
         report = false;
     }
     // Forwards, the entry that took the failed one's place.

@@ -4,13 +4,30 @@
 #include "apps/host/embedding/server_library.h"
 #include "apps/host/page/host_commands.h"
 #include "apps/host/wx/host_app.h"
+#include "platform/settings_store.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A library's registration fails with these when it could not write its entries: the settings
+// database is then the likely reason, and which one it was matters to the person who reads this.
+std::string RegistrationStoreProblem(HRESULT result)
+{
+    if (result != SELFREG_E_TYPELIB && result != SELFREG_E_CLASS) {
+        return std::string();
+    }
+    const std::shared_ptr<SettingsStore> store = CurrentSettingsStore();
+    std::string text = ": the settings database " + store->Path() + " could not be written";
+    if (!store->IsOpen()) {
+        text += " (" + store->LastError() + ")";
+    }
+    return text;
+}
 
 // --regserver / --unregserver: the library's own registration, no window needed.
 int RunRegistration(const std::string& path, bool registering)
@@ -23,8 +40,8 @@ int RunRegistration(const std::string& path, bool registering)
     }
     const HRESULT result = registering ? library->Register() : library->Unregister();
     if (Failed(result)) {
-        std::fprintf(stderr, "zylhost: %s %s failed: %s\n", registering ? "registering" : "unregistering",
-                     path.c_str(), FormatHresult(result).c_str());
+        std::fprintf(stderr, "zylhost: %s %s failed: %s%s\n", registering ? "registering" : "unregistering",
+                     path.c_str(), FormatHresult(result).c_str(), RegistrationStoreProblem(result).c_str());
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

@@ -1,6 +1,7 @@
 #include "foundation/archives/archive_file.h"
 
 #include "foundation/files/fs_entry.h"
+#include "foundation/files/regular_file_open.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -45,7 +46,10 @@ LArchiveFile::~LArchiveFile()
 
 void LArchiveFile::SetSystemError()
 {
-    Status().FromSystemCode(errno);
+    if (errno == kNotRegularFileError)
+        Status().SetError(kNotRegularFileText, 0);
+    else
+        Status().FromSystemCode(errno);
 }
 
 bool LArchiveFile::TooLarge(int64_t end)
@@ -65,16 +69,9 @@ bool LArchiveFile::Open(const char* name, int32_t mode, bool owned)
         if (!folder.empty())
             MakeDirs(folder.c_str());
     }
-    int handle = ::open(name ? name : "", OpenFlags(mode) | O_CLOEXEC, kNewFileMode);
-    if (handle != kNoHandle) {
-        // A folder opens for reading on this system but reads nothing.
-        struct stat info = {};
-        if (::fstat(handle, &info) == 0 && S_ISDIR(info.st_mode)) {
-            ::close(handle);
-            handle = kNoHandle;
-            errno = EISDIR;
-        }
-    }
+    // Only a regular file: a folder opens for reading on this system but reads nothing, and a FIFO
+    // would hold the open until something wrote to it.
+    const int handle = OpenRegularFile(name, OpenFlags(mode), kNewFileMode);
     if (!Attach(handle, IsWriterMode(mode), owned))
         return false;
     if (mode == kArchiveFileAppend) {

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -202,13 +203,29 @@ TEST(ArchiveFileDiskFull, WritesFailAndSaySo)
     if (::access(kFullDevice, W_OK) != 0)
         GTEST_SKIP() << "no full device here";
     for (const int32_t n : {10, 5000}) {
-        LArchiveFile file(kFullDevice, kArchiveFileRewrite, true);
-        ASSERT_FALSE(file.HasError());
+        // The device is no regular file, which Open refuses; a handle of it is taken as given.
+        LArchiveFile file;
+        ASSERT_TRUE(file.Attach(::open(kFullDevice, O_WRONLY | O_CLOEXEC), true, true));
         const std::string bytes(static_cast<size_t>(n), 'x');
         file.WriteBlock(bytes.data(), n);
         EXPECT_FALSE(file.Close(false)) << n;
         EXPECT_EQ(file.Status().Message(), "UnbufferedWriteRaw: Disk full!") << n;
     }
+}
+
+// A FIFO (or a device) under a file's name is refused at once in every mode, where open() would
+// wait for the FIFO's other end for good.
+TEST_F(ArchiveFileTest, OnlyRegularFilesOpen)
+{
+    ASSERT_EQ(::mkfifo(PathOf("pipe.zyl").c_str(), 0600), 0);
+    for (const int32_t mode :
+         {kArchiveFileRead, kArchiveFileRewrite, kArchiveFileCreate, kArchiveFileAppend}) {
+        SCOPED_TRACE(mode);
+        LArchiveFile file(PathOf("pipe.zyl").c_str(), mode, true);
+        EXPECT_EQ(Text(file.Status().ErrorText()), "Not a regular file!");
+    }
+    LArchiveFile device("/dev/zero", kArchiveFileRead, true);
+    EXPECT_EQ(Text(device.Status().ErrorText()), "Not a regular file!");
 }
 
 // Positions are 32-bit in every stored format: a file that reaches 2 GiB is refused rather than

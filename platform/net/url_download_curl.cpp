@@ -2,6 +2,7 @@
 // its own, every callback runs inside the tick's curl_multi_perform.
 #include "platform/net/url_download.h"
 
+#include "foundation/files/regular_file_open.h"
 #include "foundation/tasks/time_source.h"
 #include "platform/net/url_location.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -46,6 +48,26 @@ std::string_view TrimLineEnd(std::string_view line)
 std::string StallText(int32_t ms)
 {
     return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+// libcurl opens a file with a plain open(), which waits for good on a FIFO, and would read a device
+// such as /dev/zero without end: a file address must name a regular file. The reason when it
+// does not; empty when it does (or the address is no file's).
+std::string FileRefusal(const XAString& location)
+{
+    CURLU* url = curl_url();
+    char* scheme = nullptr;
+    char* path = nullptr;
+    std::string reason;
+    if (url != nullptr && curl_url_set(url, CURLUPART_URL, location.CStr(), 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && StartsWithNoCase(scheme, "file") &&
+        curl_url_get(url, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK &&
+        !IsOpenableRegularFile(path))
+        reason = OpenErrorText(errno);
+    curl_free(path);
+    curl_free(scheme);
+    curl_url_cleanup(url);
+    return reason;
 }
 
 } // namespace
@@ -111,6 +133,10 @@ struct UrlDownload::Transfer
 bool UrlDownload::Transfer::Start(const XAString& location, const UrlDownloadLimits& limits)
 {
     InitCurlOnce();
+    if (const std::string refusal = FileRefusal(location); !refusal.empty()) {
+        Fail(XAString(refusal.c_str()), kNoCode);
+        return false;
+    }
     lastActivityUs = CurrentTimeSource().MonotonicUs();
     multi = curl_multi_init();
     easy = curl_easy_init();

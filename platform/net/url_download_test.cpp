@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -399,6 +400,18 @@ TEST_F(UrlDownloadTest, FilesAreReadByAddressAndRelativeToThePage)
     Open("shows/none.zyl", page);
     ASSERT_TRUE(PumpToStop());
     EXPECT_TRUE(recorder_.Result().Failed());
+    // libcurl's own open of a FIFO would wait for a writer for good, and a device never ends.
+    ASSERT_EQ(::mkfifo((folder / "shows" / "pipe.zyl").c_str(), 0600), 0);
+    for (const char* url : {"shows/pipe.zyl", "file:///dev/zero"}) {
+        SCOPED_TRACE(url);
+        recorder_ = Recorder();
+        Open(url, page);
+        ASSERT_TRUE(PumpToStop());
+        EXPECT_NE(std::string(recorder_.Result().Text().CStr()).find(": Not a regular file!"),
+                  std::string::npos)
+            << recorder_.Result().Text().CStr();
+        EXPECT_EQ(download_.Size(), 0);
+    }
     std::filesystem::remove_all(folder);
 }
 

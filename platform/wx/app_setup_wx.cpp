@@ -1,5 +1,7 @@
 #include "platform/wx/app_setup_wx.h"
 
+#include "platform/settings_store.h"
+
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
@@ -16,13 +18,16 @@ namespace {
 
 // The modal dialogs on the screen, innermost last. A signal to end the program first ends them,
 // as their close boxes would: the loop of a box waiting for its OK would otherwise hold the
-// program until someone pressed it.
+// program until someone pressed it. From then on no dialog is shown: what asked for one goes on
+// as if it had been closed at once (the start-up opens every show of the command line, each with
+// its box, and every box would otherwise wait for a signal of its own).
 class ShownModalDialogs final : public wxModalDialogHook
 {
   public:
     // Whether there was any. A copy is walked: a dialog that ended at once would leave the list.
-    bool EndAll() const
+    bool EndAll()
     {
+        ending_ = true;
         const std::vector<wxDialog*> shown = shown_;
         for (auto dialog = shown.rbegin(); dialog != shown.rend(); ++dialog)
             End(**dialog);
@@ -32,6 +37,8 @@ class ShownModalDialogs final : public wxModalDialogHook
   protected:
     int Enter(wxDialog* dialog) override
     {
+        if (ending_)
+            return wxID_CANCEL;
         shown_.push_back(dialog);
         return wxID_NONE;
     }
@@ -49,6 +56,7 @@ class ShownModalDialogs final : public wxModalDialogHook
     }
 
     std::vector<wxDialog*> shown_;
+    bool ending_ = false;
 };
 
 // Made once and never destroyed: the toolkit's list of hooks may be gone before it would be.
@@ -72,6 +80,9 @@ gboolean CloseTopWindowOnce(gpointer)
 
 gboolean CloseOnSignal(gpointer)
 {
+    // The close saves the window's place; a settings database another program holds must not
+    // keep the program from ending.
+    SetSettingsLockWaits(false);
     if (g_shownModalDialogs == nullptr || !g_shownModalDialogs->EndAll()) {
         CloseTopWindow();
         return G_SOURCE_CONTINUE;

@@ -19,7 +19,9 @@
 
 #include <cstdio>
 
-CKWPreviewApp::CKWPreviewApp() = default;
+CKWPreviewApp::CKWPreviewApp(std::vector<std::string> arguments) : arguments_(std::move(arguments))
+{
+}
 
 CKWPreviewApp::~CKWPreviewApp() = default;
 
@@ -38,21 +40,22 @@ bool CKWPreviewApp::OnInit()
     InstallWxPlaybackBar();
     CloseTopWindowOnSignals();
 
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i].utf8_string());
     const std::string program = XAFsName::FromModuleFileName().CStr();
 
     frame_ = new CSkinFrame(*this, kPlayerApplicationName);
-    // The frame's creation decides nothing about starting: the application runs on either way.
-    if (frame_->CreateFrame(StartupPaths(arguments, program))) {
-        SetTopWindow(frame_->TopLevel());
-        frame_->TopLevel()->Bind(wxEVT_DESTROY, &CKWPreviewApp::OnFrameDestroy, this);
-    } else {
-        std::fprintf(stderr, "ZylPlayer: the main window could not be made.\n");
+    // Without its frame the program would run on with no window, which no one could end from the
+    // desktop: it says why and ends.
+    if (!frame_->CreateFrame(StartupPaths(arguments_, program))) {
+        std::fprintf(stderr, "ZylPlayer: the main window could not be made (%s); the program ends.\n",
+                     frame_->CreationError().c_str());
         delete frame_;
         frame_ = nullptr;
+        // The toolkit calls no OnExit after a failed start.
+        UninstallServices();
+        return false;
     }
+    SetTopWindow(frame_->TopLevel());
+    frame_->TopLevel()->Bind(wxEVT_DESTROY, &CKWPreviewApp::OnFrameDestroy, this);
     Bind(wxEVT_IDLE, &CKWPreviewApp::OnIdle, this);
     return true;
 }
@@ -61,11 +64,16 @@ int CKWPreviewApp::OnExit()
 {
     // A copied picture outlives the program when a clipboard manager takes it over.
     wxTheClipboard->Flush();
+    UninstallServices();
+    return wxApp::OnExit();
+}
+
+void CKWPreviewApp::UninstallServices()
+{
     SetClipboardService(nullptr);
     SetMessageBoxService(nullptr);
     SetUiEnvironment(nullptr);
     environment_.reset();
-    return wxApp::OnExit();
 }
 
 bool CKWPreviewApp::OnCmdMsg(int32_t id, UiCommandCode code, UiCommandUpdate*)

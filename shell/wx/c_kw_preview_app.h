@@ -1,6 +1,7 @@
 // CKWPreviewApp: the player's application object. It installs the toolkit's backends of the
 // platform services, creates the main frame with the start-up paths, ends the application's
-// command chain (About, Manual), and closes the frame on SIGTERM and SIGINT.
+// command chain (About, Manual), and closes the frame on SIGTERM and SIGINT. Without its frame it
+// does not start.
 #pragma once
 
 #include "platform/ui_command.h"
@@ -8,6 +9,8 @@
 #include <wx/app.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class WxUiEnvironment;
 class WxMessageBox;
@@ -17,7 +20,8 @@ class CSkinFrame;
 class CKWPreviewApp final : public wxApp, public UiCommandTarget
 {
   public:
-    CKWPreviewApp();
+    // The command line's arguments after the program's name, as the bytes the process was given.
+    explicit CKWPreviewApp(std::vector<std::string> arguments = {});
     ~CKWPreviewApp() override;
 
     bool OnInit() override;
@@ -28,7 +32,9 @@ class CKWPreviewApp final : public wxApp, public UiCommandTarget
     // The frame saves a changed placement when the program is idle.
     void OnIdle(wxIdleEvent& event);
     void OnFrameDestroy(wxWindowDestroyEvent& event);
+    void UninstallServices();
 
+    std::vector<std::string> arguments_;
     std::unique_ptr<WxUiEnvironment> environment_;
     std::unique_ptr<WxMessageBox> messageBox_;
     std::unique_ptr<WxClipboard> clipboard_;

@@ -274,8 +274,14 @@ wxWindow* CSkinFrame::TopLevel() const
 bool CSkinFrame::LoadSkin()
 {
     const CError error = ReadPictureResource(ResourceKind::Picture, kSkinBitmapId, skin_);
-    if (error.Failed() || skin_->Width() < kSkinBitmapWidth || skin_->Height() < kSkinBitmapHeight)
+    if (error.Failed()) {
+        creationError_ = std::string("its skin picture could not be read: ") + error.Text().CStr();
         return false;
+    }
+    if (skin_->Width() < kSkinBitmapWidth || skin_->Height() < kSkinBitmapHeight) {
+        creationError_ = "its skin picture is smaller than 1024 x 768";
+        return false;
+    }
     skinPixels_ = skin_->LockPixels();
     titleFont_ = FontFace::Create(SkinTitleFontSpec());
     return true;
@@ -299,12 +305,19 @@ bool CSkinFrame::CreateFrame(const std::vector<std::string>& startupPaths)
     frame_->Bind(wxEVT_MENU_OPEN, &CSkinFrame::OnMenuOpen, this);
     frame_->Bind(wxEVT_CLOSE_WINDOW, &CSkinFrame::OnClose, this);
     if (!Create(frame_, wxID_ANY, wxDefaultPosition, frame_->GetClientSize(), wxBORDER_NONE | wxWANTS_CHARS)) {
+        creationError_ = "the toolkit could not make its window";
         frame_->Destroy();
         frame_ = nullptr;
         return false;
     }
     BuildMenuBar();
+    creating_ = true;
     CreateContent(startupPaths);
+    creating_ = false;
+    if (closeAsked_) {
+        frame_->Close();
+        return true;
+    }
     SetSkinLayout(true, placement.skinMin);
     if (placement.maximized)
         frame_->Maximize(true);
@@ -787,6 +800,14 @@ void CSkinFrame::OnMenuOpen(wxMenuEvent& event)
 
 void CSkinFrame::OnClose(wxCloseEvent& event)
 {
+    // The creation opens the command line's shows, whose boxes run loops that may hand out a close
+    // (a signal's): the frame, its view and the preview would be deleted under the code still
+    // making them. The close waits for the creation's end.
+    if (creating_ && event.CanVeto()) {
+        closeAsked_ = true;
+        event.Veto();
+        return;
+    }
     const LBeamvista* preview = Preview();
     if (event.CanVeto() && preview != nullptr && preview->OpenDialogActive()) {
         event.Veto();

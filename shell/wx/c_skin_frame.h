@@ -42,6 +42,8 @@ class CSkinFrame final : public wxWindow, public UiCommandTarget, public LBeamvi
     // then the engine started in the view with the start-up paths. False when the skin's
     // resources or a window cannot be made (nothing is left on the screen then).
     bool CreateFrame(const std::vector<std::string>& startupPaths);
+    // Why CreateFrame failed.
+    const std::string& CreationError() const { return creationError_; }
     // As a child window filling the host's window.
     bool CreateAsChild(wxWindow* parent, const std::vector<std::string>& startupPaths);
     // The top-level window the frame acts on: its own frame, or its host's top-level.
@@ -128,6 +130,10 @@ class CSkinFrame final : public wxWindow, public UiCommandTarget, public LBeamvi
     std::unique_ptr<ModelHost> host_;
     SkinFrameModel model_;
     wxFrame* frame_ = nullptr;
+    // While CreateFrame runs, and whether a close came meanwhile (see OnClose).
+    bool creating_ = false;
+    bool closeAsked_ = false;
+    std::string creationError_;
     WxChildView* view_ = nullptr;
     // The ordinary window's menu bar; the frame owns it while it is not shown.
     wxMenuBar* menuBar_ = nullptr;

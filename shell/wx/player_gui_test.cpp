@@ -5,11 +5,13 @@
 #include "shell/wx/test_support/player_windows.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -135,6 +137,40 @@ TEST_F(PlayerGuiTest, TerminationEndsAProgramThatShowsAMessageBox)
     player_ = session_.Start({ZYL_PLAYER, broken});
     ASSERT_TRUE(XSession::PollUntil([] { return !WindowTitled(session_, "OpenZyl failed!").empty(); },
                                     kStartLimit));
+    EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
+    player_ = -1;
+}
+
+// The command line's shows are opened while the frame is being made, one box for each that fails:
+// one signal during the first box ends the program, with every box still to come, and nothing of
+// the frame or its preview is freed under the opening. A FIFO among them is refused at once.
+TEST_F(PlayerGuiTest, OneTerminationDuringTheStartUpsBoxesEndsTheProgram)
+{
+    EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
+    std::vector<std::string> command{ZYL_PLAYER};
+    for (const char* name : {"broken1.zyl", "broken2.zyl", "broken3.zyl"}) {
+        command.push_back(folder_ + "/" + name);
+        std::ofstream(command.back(), std::ios::binary) << "not a show";
+    }
+    command.push_back(folder_ + "/pipe.zyl");
+    ASSERT_EQ(::mkfifo(command.back().c_str(), 0600), 0);
+    player_ = session_.Start(command);
+    ASSERT_TRUE(
+        XSession::PollUntil([] { return !WindowTitled(session_, "OpenZyl failed!").empty(); }, kStartLimit));
+    EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
+    player_ = -1;
+}
+
+// A path is bytes: a show named with bytes that are no UTF-8 is opened by them, and the title
+// shows its name with those bytes replaced.
+TEST_F(PlayerGuiTest, AShowNamedWithBytesThatAreNoUtf8OpensAndNamesItself)
+{
+    EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
+    const std::string show = folder_ + "/caf\xE9.zyl";
+    ASSERT_EQ(session_.Run(std::string(ZYLGEN) + " --seconds 30 '" + show + "'"), 0);
+    player_ = session_.Start({ZYL_PLAYER, show});
+    EXPECT_TRUE(XSession::PollUntil(
+        [] { return !WindowTitled(session_, "Zyl Player - caf\xEF\xBF\xBD.zyl").empty(); }, kStartLimit));
     EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
     player_ = -1;
 }

@@ -1,5 +1,8 @@
 #include "apps/host/embedding/server_library.h"
 
+#include "foundation/files/regular_file_open.h"
+
+#include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
 
@@ -15,6 +18,12 @@ template <typename Function> bool Find(void* handle, const char* name, Function&
 
 std::unique_ptr<ServerLibrary> ServerLibrary::Load(const std::string& path, std::string& error)
 {
+    // dlopen itself would wait for good on a FIFO of that name. A name that is not there is left
+    // to dlopen, which also searches the library folders for a name without a '/'.
+    if (!IsOpenableRegularFile(path.c_str()) && errno != ENOENT) {
+        error = path + ": " + OpenErrorText(errno);
+        return nullptr;
+    }
     // Local binding: the library's symbols never stand in for the container's own.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {

@@ -59,10 +59,17 @@ bool ParseHostArguments(const std::vector<std::string>& arguments, HostOptions& 
             options.params.emplace_back(std::string(pair.substr(0, equals)), std::string(pair.substr(equals + 1)));
         } else if (text == kCommandsOption) {
             options.commands = true;
-        } else if (text.starts_with(kRegisterOption)) {
-            options.registerLibrary = std::string(text.substr(kRegisterOption.size()));
-        } else if (text.starts_with(kUnregisterOption)) {
-            options.unregisterLibrary = std::string(text.substr(kUnregisterOption.size()));
+        } else if (text.starts_with(kRegisterOption) || text.starts_with(kUnregisterOption)) {
+            const bool registering = text.starts_with(kRegisterOption);
+            const std::string library(
+                text.substr(registering ? kRegisterOption.size() : kUnregisterOption.size()));
+            // An empty name would leave the option unnoticed and the page's window would open.
+            if (library.empty()) {
+                error = std::string(registering ? "--regserver" : "--unregserver") +
+                        " needs a library: " + argument;
+                return false;
+            }
+            (registering ? options.registerLibrary : options.unregisterLibrary) = library;
         } else if (text.starts_with("-")) {
             error = "unknown option: " + argument;
             return false;

@@ -17,8 +17,12 @@ TEST(HostCommandsTest, ReadsTheCommandLine)
     ASSERT_TRUE(ParseHostArguments({"--regserver=lib.so"}, registering, error));
     EXPECT_EQ(registering.registerLibrary, "lib.so");
 
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--param=NoValue"}, {"--param==x"}, {"--verbose"}, {"a.html", "b.html"}}) {
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--param=NoValue"},
+                                                                                     {"--param==x"},
+                                                                                     {"--verbose"},
+                                                                                     {"a.html", "b.html"},
+                                                                                     {"--regserver="},
+                                                                                     {"--unregserver="}}) {
         HostOptions refused;
         EXPECT_FALSE(ParseHostArguments(bad, refused, error)) << bad.front();
         EXPECT_FALSE(error.empty());

@@ -1,11 +1,11 @@
 #include "apps/host/page/page_reader.h"
 
+#include "foundation/files/regular_file_open.h"
 #include "platform/com/ascii_case.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace {
@@ -343,23 +343,28 @@ std::vector<PageObject> ReadPageObjects(std::string_view html)
 
 std::vector<PageObject> ReadPageFile(const std::string& path, CError& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error.SetError(XAString(path.c_str()) + ": " + std::strerror(errno), 0);
+    // Not a stream: a FIFO as the page would hold its open for good.
+    const int handle = OpenRegularFile(path.c_str(), O_RDONLY);
+    if (handle < 0) {
+        error.SetError(XAString(OpenErrorText(errno).c_str()), 0);
         return {};
     }
     std::string html;
     char buffer[65536];
-    while (file.read(buffer, sizeof(buffer)) || file.gcount() > 0) {
-        html.append(buffer, static_cast<size_t>(file.gcount()));
+    ssize_t count = 0;
+    while ((count = ::read(handle, buffer, sizeof(buffer))) != 0) {
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            error.SetError(XAString("the page could not be read: ") + OpenErrorText(errno).c_str(), 0);
+            break;
+        }
+        html.append(buffer, static_cast<size_t>(count));
         if (html.size() > kMaxPageBytes) {
-            error.SetError(XAString(path.c_str()) + ": the page is larger than 16 MiB", 0);
-            return {};
+            error.SetError("the page is larger than 16 MiB", 0);
+            break;
         }
     }
-    if (file.bad()) {
-        error.SetError(XAString(path.c_str()) + ": the page could not be read", 0);
-        return {};
-    }
-    return ReadPageObjects(html);
+    ::close(handle);
+    return error.Failed() ? std::vector<PageObject>() : ReadPageObjects(html);
 }

@@ -3,6 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -130,22 +135,32 @@ TEST(PageReaderTest, SizesStopAtTheLargestSideOfAWindow)
     }
 }
 
-TEST(PageReaderTest, FilesThatCannotBeReadAreErrors)
+// The error says why, once: the caller puts the page's path in front of it. A FIFO as the page is
+// refused at once, where opening it would wait for a writer for good.
+TEST(PageReaderTest, FilesThatCannotBeReadAreErrorsThatSayWhy)
 {
-    CError missing;
-    EXPECT_TRUE(ReadPageFile("/nonexistent/page.html", missing).empty());
-    EXPECT_TRUE(missing.Failed());
-
-    const std::filesystem::path large = std::filesystem::temp_directory_path() / "page_reader_large.html";
+    std::string pattern = (std::filesystem::temp_directory_path() / "page_reader_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
     {
-        std::ofstream file(large, std::ios::binary);
+        std::ofstream file(folder / "large.html", std::ios::binary);
         file << "<object classid=clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D>";
         file << std::string(kMaxPageBytes, ' ');
     }
-    CError tooLarge;
-    EXPECT_TRUE(ReadPageFile(large.string(), tooLarge).empty());
-    EXPECT_TRUE(tooLarge.Failed());
-    std::filesystem::remove(large);
+    ASSERT_EQ(::mkfifo((folder / "pipe.html").c_str(), 0600), 0);
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {folder / "missing.html", "No such file or directory"},
+        {folder, "Is a directory"},
+        {folder / "pipe.html", "Not a regular file!"},
+        {folder / "large.html", "the page is larger than 16 MiB"},
+    };
+    for (const auto& [path, text] : cases) {
+        SCOPED_TRACE(path);
+        CError error;
+        EXPECT_TRUE(ReadPageFile(path.string(), error).empty());
+        EXPECT_EQ(std::string(error.ErrorText().CStr()), text);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
