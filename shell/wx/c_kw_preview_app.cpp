@@ -1,6 +1,7 @@
 #include "shell/wx/c_kw_preview_app.h"
 
 #include "controls/wx/wx_controls.h"
+#include "foundation/files/fs_display_name.h"
 #include "foundation/files/fs_name.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
@@ -18,6 +19,23 @@
 #include <wx/image.h>
 
 #include <cstdio>
+
+int RunPreviewApp(int argc, char** argv)
+{
+    // A path is bytes, which need not be UTF-8: the shows are opened by the bytes given here. The
+    // toolkit, which reads its own options from the command line, drops with a warning what it
+    // cannot read as text, so it gets only what it can.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<char*> toolkitArguments{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (IsUtf8Text(argv[i]))
+            toolkitArguments.push_back(argv[i]);
+    }
+    int toolkitCount = static_cast<int>(toolkitArguments.size());
+    toolkitArguments.push_back(nullptr);
+    wxApp::SetInstance(new CKWPreviewApp(std::move(arguments)));
+    return wxEntry(toolkitCount, toolkitArguments.data());
+}
 
 CKWPreviewApp::CKWPreviewApp(std::vector<std::string> arguments) : arguments_(std::move(arguments))
 {

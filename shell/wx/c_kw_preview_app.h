@@ -17,6 +17,10 @@ class WxMessageBox;
 class WxClipboard;
 class CSkinFrame;
 
+// Runs the player's application over the process's command line and returns its exit status. The
+// resources are installed and GDK's backend chosen before.
+int RunPreviewApp(int argc, char** argv);
+
 class CKWPreviewApp final : public wxApp, public UiCommandTarget
 {
   public:

@@ -112,5 +112,5 @@ int main(int argc, char** argv)
     const char* tickMs = std::getenv("ZYL_TEST_TICK_MS");
     static TickLog log(std::getenv("ZYL_TEST_TICK_LOG"), tickMs != nullptr ? std::atoi(tickMs) : 0);
     const ScopedBeamvistaTickObserver observer(&log);
-    return wxEntry(argc, argv);
+    return RunPreviewApp(argc, argv);
 }
