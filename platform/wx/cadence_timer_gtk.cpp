@@ -64,6 +64,10 @@ int CadenceTimer::Dispatch(_GSource* source, int (*)(void*), void*)
 
 void CadenceTimer::Tick()
 {
+    // The loop takes every source that is due in one turn and dispatches them one after another: a
+    // tick earlier in this turn may have killed this timer, and its target may be gone since.
+    if (!running_)
+        return;
     // Not due again until this tick says when.
     g_source_set_ready_time(deadline_, kNoDeadline);
     const uint64_t start = starts_;

@@ -121,4 +121,45 @@ TEST_F(CadenceTimerTest, ATimerSetOrKilledFromItsOwnTickKeepsToIt)
     EXPECT_EQ(target.ticks, 3);
 }
 
+// Kills another target's timer from its tick, as a window closed by one timer takes its
+// children's timers with it.
+class Killer final : public UiTimerTarget
+{
+  public:
+    Killer(UiEnvironment& ui, UiTimerTarget& victim) : ui_(ui), victim_(victim) {}
+    void OnTimer(uint32_t) override
+    {
+        ++ticks;
+        ui_.KillTimer(victim_, kTimerId);
+        killed = true;
+    }
+    UiEnvironment& ui_;
+    UiTimerTarget& victim_;
+    int ticks = 0;
+    bool killed = false;
+};
+
+class Victim final : public UiTimerTarget
+{
+  public:
+    void OnTimer(uint32_t) override { ticksAfterKill += killer != nullptr && killer->killed ? 1 : 0; }
+    const Killer* killer = nullptr;
+    int ticksAfterKill = 0;
+};
+
+// Both are overdue when the loop next looks, so both are taken as ready in one turn; the first
+// kills the second, which must not tick any more in that turn (its target may be gone by then).
+TEST_F(CadenceTimerTest, ATimerKilledByAnotherInTheSameTurnDoesNotTick)
+{
+    Victim victim;
+    Killer killer(ui_, victim);
+    victim.killer = &killer;
+    ui_.SetTimer(killer, kTimerId, kPeriodMs);
+    ui_.SetTimer(victim, kTimerId, kPeriodMs);
+    std::this_thread::sleep_for(3 * std::chrono::milliseconds(kPeriodMs));
+    ASSERT_TRUE(RunLoopUntil([&] { return killer.ticks >= 2; }));
+    ui_.KillTimer(killer, kTimerId);
+    EXPECT_EQ(victim.ticksAfterKill, 0);
+}
+
 } // namespace
