@@ -56,8 +56,10 @@ XSession::XSession(bool windowManager)
     display_ = ":" + number;
     if (windowManager && Start({"openbox", "--sm-disable"}) < 0)
         error_ = "openbox did not start";
+    // Ready once it lists what it supports: xdotool's activation asks for _NET_ACTIVE_WINDOW there,
+    // and openbox names itself on the root window a moment before it fills that list.
     if (windowManager)
-        PollUntil([this] { return Run("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0; },
+        PollUntil([this] { return Run("xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW") == 0; },
                   std::chrono::seconds(10));
 }
 
