@@ -1,7 +1,7 @@
-#include "params/internal/beamvista_param_entries.h"
+#include "preview/beamvista_param_entries.h"
 
 #include "params/beamvista_param_table.h"
-#include "params/internal/beamvista_parameter_key.h"
+#include "params/beamvista_parameter_key.h"
 #include "foundation/text/text_compare.h"
 
 namespace {

@@ -1,4 +1,9 @@
-#include "params/internal/beamvista_param_entries.h"
+#include "preview/beamvista_param_entries.h"
+
+#include "controls/l_auto_value_handler_dialog.h"
+#include "controls/test_support/control_test_fixture.h"
+#include "params/beamvista_pars.h"
+#include "params/beamvista_registration.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -106,13 +111,39 @@ TEST(BuildBeamvistaParamEntries, BuildingTwiceReplacesTheContent)
     ExpectEntries(list);
 }
 
-TEST(ValueHandlerDialogEntry, CopiesShareTheText)
+// The toolkit's dialog built from the preview's entries, bound to the registered parameters.
+class EntriesDialogTest : public ::testing::Test, public ControlTestFixture
 {
-    const ValueHandlerDialogEntry entry(4, "Beamvista.bg0");
-    ValueHandlerDialogEntry copy;
-    copy = entry;
-    EXPECT_EQ(copy.kind, 4);
-    EXPECT_EQ(copy.text.Block(), entry.text.Block());
+  protected:
+    LAutoValueHandlerDialog dialog;
+};
+
+TEST_F(EntriesDialogTest, ThePreviewsEntriesBuildNineBoundPanels)
+{
+    RegisterBeamvistaParameters();
+    HArray<ValueHandlerDialogEntry> list;
+    ASSERT_TRUE(BuildBeamvistaParamEntries(list));
+    ASSERT_TRUE(dialog.Setup(list.GetData(), "Beam Vista Parameters"));
+    ASSERT_TRUE(dialog.Create(top, 0));
+    LDialogManager* stack = dialog.GetDialogManager();
+    ASSERT_EQ(stack->PanelCount(), 9);
+    EXPECT_EQ(static_cast<int32_t>(dialog.Entries().size()), 81);
+    EXPECT_EQ(dialog.CheckboxCount() + dialog.LabelCount(), 72);
+    EXPECT_EQ(Fake(dialog).limitClientWidth, 310 + 3 + FakeControlWindow::kScrollBarWidth + 8);
+
+    // A whole-record write refreshes each control exactly once.
+    std::vector<FakeControlWindow*> controls = windows.WindowsOfKind(ControlWindowKind::kEdit);
+    for (FakeControlWindow* box : windows.WindowsOfKind(ControlWindowKind::kOwnerDrawn))
+        if (dynamic_cast<LCaptionButton*>(box->Sink()) == nullptr)
+            controls.push_back(box);
+    std::vector<int32_t> before;
+    for (FakeControlWindow* control : controls)
+        before.push_back(control->updates);
+    LBeamvistaPars pars;
+    pars.ReadFromParameters();
+    pars.ApplyToParameters(kBeamvistaAllGroups);
+    for (size_t i = 0; i < controls.size(); ++i)
+        EXPECT_EQ(controls[i]->updates - before[i], 1) << i;
 }
 
 } // namespace
