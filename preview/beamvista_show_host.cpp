@@ -2,7 +2,7 @@
 
 #include "platform/deliverable_kind.h"
 #include "platform/message_box.h"
-#include "platform/ui_environment.h"
+#include "platform/ui/ui_environment.h"
 #include "preview/l_beamvista.h"
 
 namespace {

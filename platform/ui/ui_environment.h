@@ -30,7 +30,7 @@
 // never fire, one 1024 x 768 monitor, dialogs cancelled) until a backend is installed.
 #pragma once
 
-#include "platform/native_window.h"
+#include "platform/ui/native_window.h"
 #include "platform/ui_geometry.h"
 #include "platform/ui_menu.h"
 #include "platform/ui_window_id.h"

@@ -5,8 +5,8 @@
 // dialogs and menus answer from queues; posted work waits until the test runs it.
 #pragma once
 
-#include "platform/test_support/fake_native_window.h"
-#include "platform/ui_environment.h"
+#include "platform/ui/test_support/fake_native_window.h"
+#include "platform/ui/ui_environment.h"
 
 #include <deque>
 #include <map>

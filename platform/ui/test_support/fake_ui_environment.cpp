@@ -1,4 +1,4 @@
-#include "platform/test_support/fake_ui_environment.h"
+#include "platform/ui/test_support/fake_ui_environment.h"
 
 #include "foundation/errors/c_error.h"
 

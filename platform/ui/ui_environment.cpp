@@ -1,4 +1,4 @@
-#include "platform/ui_environment.h"
+#include "platform/ui/ui_environment.h"
 
 #include "foundation/errors/c_error.h"
 

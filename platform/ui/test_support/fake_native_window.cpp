@@ -1,7 +1,7 @@
-#include "platform/test_support/fake_native_window.h"
+#include "platform/ui/test_support/fake_native_window.h"
 
 #include "foundation/errors/c_error.h"
-#include "platform/test_support/fake_ui_environment.h"
+#include "platform/ui/test_support/fake_ui_environment.h"
 
 FakeNativeWindow::FakeNativeWindow(FakeUiEnvironment& environment, const NativeWindowSpec& spec,
                                    NativeWindowSink& sink)
