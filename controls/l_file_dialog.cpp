@@ -2,7 +2,7 @@
 
 #include "controls/file_filter.h"
 #include "foundation/files/fs_name.h"
-#include "platform/message_box.h"
+#include "platform/core/message_box.h"
 #include "platform/ui/ui_environment.h"
 
 #include <filesystem>

@@ -16,7 +16,7 @@
 #include "params/beamvista_pars.h"
 #include "platform/gl/gl_surface.h"
 #include "platform/ui/native_window.h"
-#include "platform/ui_command.h"
+#include "platform/core/ui_command.h"
 #include "platform/ui/ui_environment.h"
 #include "preview/beamvista_show_host.h"
 #include "preview/driver_defaults.h"

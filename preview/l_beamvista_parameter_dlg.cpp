@@ -4,7 +4,7 @@
 #include "params/beamvista_registration.h"
 #include "params/current_kwp_pars.h"
 #include "preview/beamvista_param_entries.h"
-#include "platform/deliverable_kind.h"
+#include "platform/core/deliverable_kind.h"
 #include "preview/l_beamvista.h"
 #include "preview/l_beamvista_param_bg_bitmap_dialog.h"
 #include "preview/l_beamvista_param_fog_dialog.h"

@@ -20,10 +20,10 @@
 //   its parent's client coordinates for a child, on the screen for a top-level window.
 #pragma once
 
-#include "platform/frame_hit.h"
-#include "platform/ui_geometry.h"
-#include "platform/ui_input.h"
-#include "platform/ui_window_id.h"
+#include "platform/core/frame_hit.h"
+#include "platform/core/ui_geometry.h"
+#include "platform/core/ui_input.h"
+#include "platform/core/ui_window_id.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,7 +57,7 @@ class NativeWindowSink
     virtual void OnShow(bool shown) {}
     virtual void OnFocus(bool gained) {}
 
-    // Input (platform/ui_input.h). Keys come as virtual-key codes with the modifiers of the
+    // Input (platform/core/ui_input.h). Keys come as virtual-key codes with the modifiers of the
     // event. Buttons are one of the button bits; a double click comes between the press and the
     // release of its second click. A wheel rotation of 120 is one notch (smooth scrolling gives
     // less); only the vertical wheel is reported. True where the window took the input.

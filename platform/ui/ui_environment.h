@@ -2,7 +2,7 @@
 // timers, the mouse cursor, capture, the live key state, focus, monitors and their work areas,
 // display modes, file dialogs, work posted to run after the current event, popup menus, and the
 // native windows themselves. The message box and the clipboard stay services of their own
-// (platform/message_box.h, platform/clipboard.h).
+// (platform/core/message_box.h, platform/core/clipboard.h).
 //
 // Contract:
 // - GUI thread only, every operation.
@@ -31,9 +31,9 @@
 #pragma once
 
 #include "platform/ui/native_window.h"
-#include "platform/ui_geometry.h"
-#include "platform/ui_menu.h"
-#include "platform/ui_window_id.h"
+#include "platform/core/ui_geometry.h"
+#include "platform/core/ui_menu.h"
+#include "platform/core/ui_window_id.h"
 
 #include <cstdint>
 #include <functional>

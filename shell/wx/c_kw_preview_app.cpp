@@ -2,8 +2,8 @@
 
 #include "controls/wx/wx_controls.h"
 #include "foundation/files/fs_name.h"
-#include "platform/clipboard.h"
-#include "platform/message_box.h"
+#include "platform/core/clipboard.h"
+#include "platform/core/message_box.h"
 #include "platform/wx/app_setup_wx.h"
 #include "platform/wx/clipboard_wx.h"
 #include "platform/wx/message_box_wx.h"
