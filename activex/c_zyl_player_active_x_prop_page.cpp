@@ -1,7 +1,7 @@
 #include "activex/c_zyl_player_active_x_prop_page.h"
 
 #include "platform/com/module_lock.h"
-#include "platform/dialog_units.h"
+#include "platform/core/dialog_units.h"
 
 namespace {
 

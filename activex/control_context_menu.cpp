@@ -1,6 +1,6 @@
 #include "activex/control_context_menu.h"
 
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 #include "shell/command_ids.h"
 
 std::optional<UiMenu> ControlFallbackMenu()

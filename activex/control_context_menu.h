@@ -2,7 +2,7 @@
 // menu resource, its About item named after the control.
 #pragma once
 
-#include "platform/ui_menu.h"
+#include "platform/core/ui_menu.h"
 
 #include <cstdint>
 #include <optional>

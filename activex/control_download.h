@@ -14,7 +14,7 @@
 
 #include "activex/bandwidth_limit.h"
 #include "foundation/strings/xa_string.h"
-#include "platform/scoped_service.h"
+#include "platform/core/scoped_service.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "activex/test_support/classes_root_dump.h"
 #include "foundation/registry/reg_key.h"
 #include "params/test_support/beamvista_test_util.h"
-#include "platform/settings_store.h"
+#include "platform/core/settings_store.h"
 
 #include <algorithm>
 #include <cstdlib>

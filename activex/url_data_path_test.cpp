@@ -5,7 +5,7 @@
 #include "activex/control_feeding.h"
 #include "activex/test_support/control_test_fixture.h"
 #include "platform/net/test_support/loopback_http_server.h"
-#include "platform/test_support/fake_ui_environment.h"
+#include "platform/ui/test_support/fake_ui_environment.h"
 #include "show/show_file_format.h"
 
 #include <gtest/gtest.h>

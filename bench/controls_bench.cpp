@@ -8,7 +8,7 @@
 #include "controls/l_spin.h"
 #include "controls/test_support/control_test_fixture.h"
 #include "params/current_kwp_pars.h"
-#include "platform/dialog_units.h"
+#include "platform/core/dialog_units.h"
 
 #include <cstring>
 #include <memory>

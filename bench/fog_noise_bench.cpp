@@ -6,7 +6,7 @@
 #include "foundation/strings/char_tables.h"
 #include "foundation/text/random.h"
 #include "params/beamvista_pars.h"
-#include "platform/font_face.h"
+#include "platform/core/font_face.h"
 #include "preview/fog_density.h"
 #include "preview/fog_noise_store.h"
 #include "preview/font_atlas.h"

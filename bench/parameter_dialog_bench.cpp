@@ -9,7 +9,7 @@
 #include "params/beamvista_pars.h"
 #include "params/current_kwp_pars.h"
 #include "params/test_support/every_field_changed.h"
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 #include "preview/l_beamvista_parameter_dlg.h"
 #include "preview/parameter_dialog_resources.h"
 

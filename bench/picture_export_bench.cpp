@@ -5,7 +5,7 @@
 #include "foundation/errors/c_error.h"
 #include "foundation/pictures/h_image.h"
 #include "platform/gl/gl_offscreen.h"
-#include "platform/test_support/fake_ui_environment.h"
+#include "platform/ui/test_support/fake_ui_environment.h"
 #include "preview/l_beamvista.h"
 #include "preview/picture_export.h"
 

@@ -5,7 +5,7 @@
 // its largest step and its drift, beside the same run on the system clock alone (a show without
 // sound); the budget is a mean under 1 ms, a largest deviation under one callback period and no
 // step above a tick.
-#include "platform/test_support/sound_device_fake.h"
+#include "platform/core/test_support/sound_device_fake.h"
 #include "preview/show_playback.h"
 #include "preview/test_support/inline_feeder.h"
 #include "show/ogg_vorbis_stream.h"

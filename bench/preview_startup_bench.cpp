@@ -2,7 +2,7 @@
 // that presents one cleared frame: the preview may cost at most twice the bare context.
 #include "foundation/errors/c_error.h"
 #include "platform/gl/gl_offscreen.h"
-#include "platform/test_support/fake_ui_environment.h"
+#include "platform/ui/test_support/fake_ui_environment.h"
 #include "preview/l_beamvista.h"
 
 #include <GL/gl.h>

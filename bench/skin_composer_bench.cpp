@@ -1,6 +1,6 @@
 // Painting the skinned frame beside memcpy of the same raster in the same run: composing a whole
 // 1,920 x 1,080 client, and the slider's repaint that follows every position change.
-#include "platform/raster_bitmap.h"
+#include "platform/core/raster_bitmap.h"
 #include "shell/skin_composer.h"
 #include "shell/skin_frame_model.h"
 #include "shell/test_support/idle_skin_frame_host.h"

@@ -3,7 +3,7 @@
 #include "show/test_support/memory_ogg_source.h"
 #include "tools/ogg_vorbis_encoder.h"
 #include "show/ogg_vorbis_stream.h"
-#include "platform/test_support/sound_device_fake.h"
+#include "platform/core/test_support/sound_device_fake.h"
 #include "show/sound_output.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include "bench/throughput_ratio.h"
 #include "platform/net/test_support/loopback_http_server.h"
 #include "platform/net/url_download.h"
-#include "platform/test_support/fake_ui_environment.h"
+#include "platform/ui/test_support/fake_ui_environment.h"
 
 #include <curl/curl.h>
 

@@ -1,7 +1,7 @@
 #include "controls/control_environment.h"
 
 #include "controls/control_window.h"
-#include "platform/ui_environment.h"
+#include "platform/ui/ui_environment.h"
 
 #include <utility>
 

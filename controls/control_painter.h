@@ -7,9 +7,9 @@
 #pragma once
 
 #include "controls/raster_point.h"
-#include "platform/font_face.h"
-#include "platform/raster_bitmap.h"
-#include "platform/text_raster.h"
+#include "platform/core/font_face.h"
+#include "platform/core/raster_bitmap.h"
+#include "platform/core/text_raster.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,5 @@
 #include "controls/control_painter.h"
-#include "platform/dialog_units.h"
+#include "platform/core/dialog_units.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // A deliverable installs them with its own tables; tests install them for their scope.
 #pragma once
 
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 
 #include <cstdint>
 

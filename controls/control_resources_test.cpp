@@ -1,7 +1,7 @@
 #include "controls/control_resources.h"
 
 #include "controls/dialog_template.h"
-#include "platform/glyph_palette.h"
+#include "platform/core/glyph_palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "controls/control_strings.h"
 
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "controls/control_window_sink.h"
 #include "controls/raster_point.h"
-#include "platform/raster_bitmap.h"
+#include "platform/core/raster_bitmap.h"
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "controls/control_window.h"
-#include "platform/raster_bitmap.h"
-#include "platform/ui_window_id.h"
+#include "platform/core/raster_bitmap.h"
+#include "platform/core/ui_window_id.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "controls/dialog_template.h"
 
 #include "controls/l_static_text.h"
-#include "platform/dialog_units.h"
-#include "platform/resources.h"
+#include "platform/core/dialog_units.h"
+#include "platform/core/resources.h"
 
 const DialogTemplate* FindDialogTemplate(int32_t id)
 {

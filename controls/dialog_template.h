@@ -1,10 +1,10 @@
-// Dialog templates as the toolkit reads them from the resource tables (platform/resources.h): the
+// Dialog templates as the toolkit reads them from the resource tables (platform/core/resources.h): the
 // window's kind, size and title in dialog units, and its items in Tab order, each with its id,
 // kind, place in dialog units and text.
 #pragma once
 
 #include "controls/control_window_factory.h"
-#include "platform/raster_bitmap.h"
+#include "platform/core/raster_bitmap.h"
 
 #include <cstdint>
 #include <span>

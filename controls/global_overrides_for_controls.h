@@ -4,7 +4,7 @@
 // background of a value off its default).
 #pragma once
 
-#include "platform/raster_bitmap.h"
+#include "platform/core/raster_bitmap.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "controls/control_resources.h"
 #include "controls/dialog_template.h"
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 
 #include <cstring>
 

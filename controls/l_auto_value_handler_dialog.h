@@ -11,7 +11,7 @@
 #include "controls/l_static_text.h"
 #include "controls/l_window_object.h"
 #include "foundation/strings/xa_string.h"
-#include "params/value_handler_dialog_entry.h"
+#include "controls/value_handler_dialog_entry.h"
 
 #include <cstdint>
 #include <memory>

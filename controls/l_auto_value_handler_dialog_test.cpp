@@ -2,9 +2,6 @@
 #include "controls/control_strings.h"
 #include "controls/l_auto_value_handler_dialog.h"
 #include "controls/test_support/control_test_fixture.h"
-#include "params/beamvista_pars.h"
-#include "params/beamvista_registration.h"
-#include "params/internal/beamvista_param_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -212,32 +209,4 @@ TEST_F(AutoDialogTest, ToolTipsAreCutTo79Characters)
     EXPECT_EQ(text, std::string(79, 'x'));
     EXPECT_TRUE(ToolTipText(3, text));
     EXPECT_EQ(text, std::string(78, 'x') + "\xC3\xA9") << "whole characters only";
-}
-
-TEST_F(AutoDialogTest, ThePreviewsEntriesBuildNineBoundPanels)
-{
-    RegisterBeamvistaParameters();
-    HArray<ValueHandlerDialogEntry> list;
-    ASSERT_TRUE(BuildBeamvistaParamEntries(list));
-    ASSERT_TRUE(dialog.Setup(list.GetData(), "Beam Vista Parameters"));
-    ASSERT_TRUE(dialog.Create(top, 0));
-    LDialogManager* stack = dialog.GetDialogManager();
-    ASSERT_EQ(stack->PanelCount(), 9);
-    EXPECT_EQ(static_cast<int32_t>(dialog.Entries().size()), 81);
-    EXPECT_EQ(dialog.CheckboxCount() + dialog.LabelCount(), 72);
-    EXPECT_EQ(Fake(dialog).limitClientWidth, 310 + 3 + FakeControlWindow::kScrollBarWidth + 8);
-
-    // A whole-record write refreshes each control exactly once.
-    std::vector<FakeControlWindow*> controls = windows.WindowsOfKind(ControlWindowKind::kEdit);
-    for (FakeControlWindow* box : windows.WindowsOfKind(ControlWindowKind::kOwnerDrawn))
-        if (dynamic_cast<LCaptionButton*>(box->Sink()) == nullptr)
-            controls.push_back(box);
-    std::vector<int32_t> before;
-    for (FakeControlWindow* control : controls)
-        before.push_back(control->updates);
-    LBeamvistaPars pars;
-    pars.ReadFromParameters();
-    pars.ApplyToParameters(kBeamvistaAllGroups);
-    for (size_t i = 0; i < controls.size(); ++i)
-        EXPECT_EQ(controls[i]->updates - before[i], 1) << i;
 }

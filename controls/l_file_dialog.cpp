@@ -2,8 +2,8 @@
 
 #include "controls/file_filter.h"
 #include "foundation/files/fs_name.h"
-#include "platform/message_box.h"
-#include "platform/ui_environment.h"
+#include "platform/core/message_box.h"
+#include "platform/ui/ui_environment.h"
 
 #include <filesystem>
 #include <system_error>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/strings/xa_string.h"
-#include "platform/ui_window_id.h"
+#include "platform/core/ui_window_id.h"
 
 #include <cstdint>
 #include <vector>

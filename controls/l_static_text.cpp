@@ -1,8 +1,8 @@
 #include "controls/l_static_text.h"
 
 #include "foundation/strings/char_tables.h"
-#include "platform/dialog_units.h"
-#include "platform/text_raster.h"
+#include "platform/core/dialog_units.h"
+#include "platform/core/text_raster.h"
 
 #include <algorithm>
 

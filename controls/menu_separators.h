@@ -1,7 +1,7 @@
 #pragma once
 // Tidying a menu after commands were taken out of it: no separator at either end, none doubled.
 
-#include "platform/ui_menu.h"
+#include "platform/core/ui_menu.h"
 
 #include <cstdint>
 #include <vector>

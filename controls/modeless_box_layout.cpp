@@ -1,7 +1,7 @@
 #include "controls/modeless_box_layout.h"
 
 #include "foundation/strings/char_tables.h"
-#include "platform/text_raster.h"
+#include "platform/core/text_raster.h"
 
 #include <algorithm>
 #include <cctype>

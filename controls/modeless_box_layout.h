@@ -3,8 +3,8 @@
 // grows around a text larger than its text item.
 #pragma once
 
-#include "platform/dialog_units.h"
-#include "platform/raster_bitmap.h"
+#include "platform/core/dialog_units.h"
+#include "platform/core/raster_bitmap.h"
 
 #include <array>
 #include <cstdint>

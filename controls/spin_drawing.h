@@ -2,7 +2,7 @@
 // look), and the two-axis drag button with its four arrow heads.
 #pragma once
 
-#include "platform/raster_bitmap.h"
+#include "platform/core/raster_bitmap.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // everywhere. Tests put a palette of their own in place with ScopedSystemColours.
 #pragma once
 
-#include "platform/raster_bitmap.h"
+#include "platform/core/raster_bitmap.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Arbitrary laid-out scanner steps of several frames, with arbitrary spring and damping and time
 // steps: every vector path the processor has must give each frame what the scalar code gives it,
 // bit for bit.
-#include "show/internal/scanner_axes.h"
+#include "show/scanner_axes.h"
 
 #include <bit>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // reads, writes and deletes. Nothing may crash, and what the store answers must hold together:
 // a value written is read back while the store takes writes.
 #include "fuzz/run_folder.h"
-#include "platform/settings_store.h"
-#include "platform/settings_value.h"
+#include "platform/core/settings_store.h"
+#include "platform/core/settings_value.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -15,7 +15,7 @@
 #include "messaging/value_modify_msg_tx.h"
 #include "messaging/value_msg_to.h"
 #include "messaging/value_tx_guard.h"
-#include "platform/test_support/message_box_fake.h"
+#include "platform/core/test_support/message_box_fake.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "params/internal/beamvista_parameter_key.h"
+#include "params/beamvista_parameter_key.h"
 
 #include <gtest/gtest.h>
 #include <string>

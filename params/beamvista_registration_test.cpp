@@ -4,7 +4,7 @@
 
 #include "params/beamvista_opengl_defaults.h"
 #include "params/beamvista_param_table.h"
-#include "params/internal/beamvista_parameter_key.h"
+#include "params/beamvista_parameter_key.h"
 #include "params/beamvista_parameter_objects.h"
 #include "params/test_support/beamvista_test_util.h"
 #include "messaging/value_handler_to_ref.h"

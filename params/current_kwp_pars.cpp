@@ -1,6 +1,6 @@
 #include "params/current_kwp_pars.h"
 
-#include "params/internal/beamvista_parameter_key.h"
+#include "params/beamvista_parameter_key.h"
 #include "params/beamvista_parameter_objects.h"
 #include "params/beamvista_registration.h"
 

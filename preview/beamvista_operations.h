@@ -3,7 +3,7 @@
 // every call with its arguments; the preview's own implementation forwards to its members.
 #pragma once
 
-#include "platform/ui_geometry.h"
+#include "platform/core/ui_geometry.h"
 
 #include <cstdint>
 

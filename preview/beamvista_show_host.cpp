@@ -1,8 +1,8 @@
 #include "preview/beamvista_show_host.h"
 
-#include "platform/deliverable_kind.h"
-#include "platform/message_box.h"
-#include "platform/ui_environment.h"
+#include "platform/core/deliverable_kind.h"
+#include "platform/core/message_box.h"
+#include "platform/ui/ui_environment.h"
 #include "preview/l_beamvista.h"
 
 namespace {

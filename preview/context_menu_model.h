@@ -2,7 +2,7 @@
 // prepared before it is shown: check marks, greyed items, items removed, separators tidied.
 #pragma once
 
-#include "platform/ui_menu.h"
+#include "platform/core/ui_menu.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 #include "foundation/pictures/memory_bitmap.h"
 #include "foundation/strings/char_tables.h"
 #include "foundation/text/glyph_indices.h"
-#include "platform/font_face.h"
-#include "platform/font_spec.h"
+#include "platform/core/font_face.h"
+#include "platform/core/font_spec.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "preview/font_atlas.h"
 
-#include "platform/font_face.h"
+#include "platform/core/font_face.h"
 
 #include <gtest/gtest.h>
 

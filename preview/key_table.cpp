@@ -1,7 +1,7 @@
 #include "preview/key_table.h"
 
-#include "platform/ui_input.h"
-#include "platform/virtual_keys.h"
+#include "platform/core/ui_input.h"
+#include "platform/core/virtual_keys.h"
 
 #include <array>
 

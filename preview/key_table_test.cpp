@@ -1,8 +1,8 @@
 // Every key of the preview's table under the eight Ctrl/Shift/Alt combinations, with 0, 1 and 3
 // shows, as a child, a popup and in full screen, through the real routing (Alt without Ctrl is a
 // system key). The expectations are written out from the key descriptions, not from the table.
-#include "platform/ui_input.h"
-#include "platform/virtual_keys.h"
+#include "platform/core/ui_input.h"
+#include "platform/core/virtual_keys.h"
 #include "preview/key_table.h"
 #include "preview/test_support/recording_operations.h"
 

@@ -2,7 +2,7 @@
 
 #include "messaging/value_notify_msg.h"
 #include "params/beamvista_registration.h"
-#include "params/internal/beamvista_parameter_key.h"
+#include "params/beamvista_parameter_key.h"
 
 LBeamvista::LBeamvista(bool dspSelectionEnabled, LBeamvistaSound sound)
     : dspSelectionEnabled_(dspSelectionEnabled),

@@ -1,7 +1,7 @@
 // The preview's commands: presets, display switches, the clipboard and the context menu.
 #include "foundation/archives/archive_xstring.h"
-#include "platform/deliverable_kind.h"
-#include "platform/resources.h"
+#include "platform/core/deliverable_kind.h"
+#include "platform/core/resources.h"
 #include "preview/context_menu_model.h"
 #include "preview/l_beamvista.h"
 #include "preview/l_beamvista_modal_guard.h"

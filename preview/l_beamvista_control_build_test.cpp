@@ -1,10 +1,10 @@
 // What the preview does differently inside the control: it opens no file of the user's choice, keeps
 // the clipboard out of the page, leaves the wheel to the page and reports a failed show only to the
 // control.
-#include "platform/clipboard_memory.h"
-#include "platform/deliverable_kind.h"
-#include "platform/test_support/message_box_fake.h"
-#include "platform/virtual_keys.h"
+#include "platform/core/clipboard_memory.h"
+#include "platform/core/deliverable_kind.h"
+#include "platform/core/test_support/message_box_fake.h"
+#include "platform/core/virtual_keys.h"
 #include "preview/preview_command_ids.h"
 #include "preview/test_support/playback_harness.h"
 #include "preview/test_support/sound_preview_fixture.h"

@@ -1,6 +1,6 @@
 // Keyboard and mouse of the preview: the key table and the gestures work over the preview's
 // operations (LBeamvistaInputHost); these members hand them the window's events.
-#include "platform/deliverable_kind.h"
+#include "platform/core/deliverable_kind.h"
 #include "preview/key_table.h"
 #include "preview/l_beamvista.h"
 

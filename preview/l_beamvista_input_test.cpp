@@ -1,10 +1,10 @@
 // The preview's keys, wheel, presets, clipboard and context menu on the real preview with its
 // parameters, in the fake window system.
-#include "platform/clipboard.h"
-#include "platform/clipboard_memory.h"
-#include "platform/resources.h"
-#include "platform/test_support/message_box_fake.h"
-#include "platform/virtual_keys.h"
+#include "platform/core/clipboard.h"
+#include "platform/core/clipboard_memory.h"
+#include "platform/core/resources.h"
+#include "platform/core/test_support/message_box_fake.h"
+#include "platform/core/virtual_keys.h"
 #include "preview/context_menu_model.h"
 #include "preview/preview_command_ids.h"
 #include "preview/test_support/preview_test_fixture.h"

@@ -1,6 +1,6 @@
 #include "preview/l_beamvista_param_panel.h"
 
-#include "params/internal/beamvista_parameter_key.h"
+#include "params/beamvista_parameter_key.h"
 
 namespace {
 

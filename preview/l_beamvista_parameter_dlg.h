@@ -9,7 +9,7 @@
 #include "controls/l_auto_value_handler_dialog.h"
 #include "controls/l_dialog_manager_listener.h"
 #include "foundation/strings/xa_string.h"
-#include "platform/ui_window_id.h"
+#include "platform/core/ui_window_id.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 // The preview joined to its show list, sound, status and commands: what a host sees of it.
 #include "preview/l_beamvista.h"
 
-#include "platform/test_support/message_box_fake.h"
-#include "platform/test_support/sound_device_fake.h"
+#include "platform/core/test_support/message_box_fake.h"
+#include "platform/core/test_support/sound_device_fake.h"
 #include "preview/playback_time.h"
 #include "preview/preview_command_ids.h"
 #include "preview/test_support/playback_harness.h"

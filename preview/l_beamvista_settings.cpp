@@ -4,7 +4,7 @@
 #include "controls/l_file_dialog.h"
 #include "foundation/archives/archive_file.h"
 #include "foundation/files/fs_display_name.h"
-#include "platform/message_box.h"
+#include "platform/core/message_box.h"
 #include "preview/l_beamvista_modal_guard.h"
 #include "preview/settings_file.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/archives/archive_xstring.h"
 #include "foundation/pictures/h_image.h"
 #include "foundation/pictures/test_support/picture_fixtures.h"
-#include "platform/test_support/message_box_fake.h"
+#include "platform/core/test_support/message_box_fake.h"
 #include "preview/settings_file.h"
 #include "preview/test_support/preview_test_fixture.h"
 

@@ -2,7 +2,7 @@
 #include "preview/l_beamvista.h"
 
 #include "controls/l_file_dialog.h"
-#include "platform/deliverable_kind.h"
+#include "platform/core/deliverable_kind.h"
 #include "preview/l_beamvista_modal_guard.h"
 
 namespace {

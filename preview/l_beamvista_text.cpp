@@ -2,7 +2,7 @@
 // screen plane, snapped to the pixel grid so that every glyph pixel is one texel.
 #include "preview/l_beamvista.h"
 
-#include "platform/font_face.h"
+#include "platform/core/font_face.h"
 
 #include <GL/gl.h>
 

@@ -4,7 +4,7 @@
 // preview, but changes nothing of it. The program itself sets none.
 #pragma once
 
-#include "platform/scoped_service.h"
+#include "platform/core/scoped_service.h"
 
 class LBeamvista;
 

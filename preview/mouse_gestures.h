@@ -4,7 +4,7 @@
 // cursor. A gesture starts with the first press and ends when no button is held.
 #pragma once
 
-#include "platform/ui_input.h"
+#include "platform/core/ui_input.h"
 #include "preview/beamvista_operations.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 namespace {
 
-// 16 x 15 glyphs in the letters of platform/glyph_palette.h: a circular arrow; the same around a
+// 16 x 15 glyphs in the letters of platform/core/glyph_palette.h: a circular arrow; the same around a
 // crossed-out page; an open folder; a disk.
 // clang-format off
 constexpr const char* kResetGlyph[] = {

@@ -3,7 +3,7 @@
 // their commands, which are also the tools' tips. The deliverable installs them at start.
 #pragma once
 
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 
 #include <cstdint>
 

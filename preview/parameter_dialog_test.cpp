@@ -11,7 +11,7 @@
 #include "params/beamvista_parameter_objects.h"
 #include "params/current_kwp_pars.h"
 #include "params/test_support/every_field_changed.h"
-#include "platform/deliverable_kind.h"
+#include "platform/core/deliverable_kind.h"
 #include "preview/l_beamvista_param_bg_bitmap_dialog.h"
 #include "preview/l_beamvista_param_fog_dialog.h"
 #include "preview/l_beamvista_param_main_dialog.h"

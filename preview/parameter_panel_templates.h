@@ -2,7 +2,7 @@
 // one background picture 2198), their items in Tab order, as dialog resources.
 #pragma once
 
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 
 #include <cstdint>
 #include <span>

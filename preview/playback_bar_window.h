@@ -3,7 +3,7 @@
 // interface and hears it through the sink; the deliverable puts the toolkit's factory in place.
 #pragma once
 
-#include "platform/ui_window_id.h"
+#include "platform/core/ui_window_id.h"
 #include "preview/playback_bar_model.h"
 
 #include <cstdint>

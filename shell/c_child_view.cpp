@@ -1,6 +1,6 @@
 #include "shell/c_child_view.h"
 
-#include "platform/native_window.h"
+#include "platform/ui/native_window.h"
 #include "preview/l_beamvista.h"
 #include "shell/command_ids.h"
 #include "shell/engine_bootstrap.h"

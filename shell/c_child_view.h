@@ -5,9 +5,9 @@
 #pragma once
 
 #include "foundation/strings/xa_block.h"
-#include "platform/ui_command.h"
-#include "platform/ui_input.h"
-#include "platform/ui_window_id.h"
+#include "platform/core/ui_command.h"
+#include "platform/core/ui_input.h"
+#include "platform/core/ui_window_id.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "shell/c_child_view.h"
 
-#include "platform/clipboard_memory.h"
-#include "platform/deliverable_kind.h"
+#include "platform/core/clipboard_memory.h"
+#include "platform/core/deliverable_kind.h"
 #include "preview/test_support/preview_test_fixture.h"
 #include "shell/command_ids.h"
 

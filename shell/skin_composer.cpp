@@ -3,7 +3,7 @@
 #include "shell/skin_layout.h"
 #include "shell/skin_slider.h"
 
-#include "platform/text_raster.h"
+#include "platform/core/text_raster.h"
 
 #include <algorithm>
 #include <cstring>

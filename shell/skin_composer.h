@@ -5,8 +5,8 @@
 
 #include "shell/skin_frame_model.h"
 
-#include "platform/font_face.h"
-#include "platform/raster_bitmap.h"
+#include "platform/core/font_face.h"
+#include "platform/core/raster_bitmap.h"
 
 #include <cstdint>
 #include <string_view>

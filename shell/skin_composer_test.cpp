@@ -5,7 +5,7 @@
 
 #include "foundation/pictures/h_image.h"
 #include "foundation/pictures/png_reader.h"
-#include "platform/text_raster.h"
+#include "platform/core/text_raster.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "shell/skin_frame_style.h"
 
-#include "platform/frame_hit.h"
-#include "platform/raster_bitmap.h"
+#include "platform/core/frame_hit.h"
+#include "platform/core/raster_bitmap.h"
 
 #include <cstdint>
 

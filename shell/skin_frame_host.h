@@ -2,7 +2,7 @@
 // layer implements it over the toolkit; tests implement it with a recorder.
 #pragma once
 
-#include "platform/raster_bitmap.h"
+#include "platform/core/raster_bitmap.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "shell/skin_frame_style.h"
 #include "shell/skin_slider.h"
 
-#include "platform/raster_bitmap.h"
+#include "platform/core/raster_bitmap.h"
 
 #include <array>
 #include <cstdint>

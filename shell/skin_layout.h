@@ -4,7 +4,7 @@
 
 #include "shell/skin_frame_style.h"
 
-#include "platform/raster_bitmap.h"
+#include "platform/core/raster_bitmap.h"
 
 #include <cstdint>
 

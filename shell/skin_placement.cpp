@@ -1,7 +1,7 @@
 #include "shell/skin_placement.h"
 
 #include "foundation/registry/reg_key.h"
-#include "platform/deliverable_kind.h"
+#include "platform/core/deliverable_kind.h"
 
 bool IsUsableStoredRect(const RasterRect& rect)
 {

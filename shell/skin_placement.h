@@ -3,7 +3,7 @@
 // "SkinMin".
 #pragma once
 
-#include "platform/raster_bitmap.h"
+#include "platform/core/raster_bitmap.h"
 
 #include <cstdint>
 

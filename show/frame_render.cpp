@@ -5,7 +5,7 @@
 #include "foundation/strings/write_ahead.h"
 #include "show/frame_commands.h"
 #include "show/internal/frame_timeline.h"
-#include "show/internal/scanner_axes.h"
+#include "show/scanner_axes.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,6 +1,6 @@
 #include "show/ogg_vorbis_stream.h"
 
-#include "platform/test_support/sound_device_fake.h"
+#include "platform/core/test_support/sound_device_fake.h"
 #include "show/sound_output.h"
 #include "show/test_support/memory_ogg_source.h"
 #include "show/test_support/show_test_support.h"

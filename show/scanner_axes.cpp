@@ -15,7 +15,7 @@
 //   multiplications masked off (AVX-512) or done on zeros (AVX2).
 // - The stored speed of velocities below kNegligibleVelocity is what it is with them taken as 0,
 //   so they are not squared (see SpeedComponent).
-#include "show/internal/scanner_axes.h"
+#include "show/scanner_axes.h"
 
 #include <cfloat>
 #include <cstring>

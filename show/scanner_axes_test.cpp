@@ -1,4 +1,4 @@
-#include "show/internal/scanner_axes.h"
+#include "show/scanner_axes.h"
 
 #include <gtest/gtest.h>
 

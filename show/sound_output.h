@@ -7,7 +7,7 @@
 // ring exists.
 #pragma once
 
-#include "platform/sound_device.h"
+#include "platform/core/sound_device.h"
 
 #include <cstdint>
 #include <memory>

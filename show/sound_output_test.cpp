@@ -1,6 +1,6 @@
 #include "show/sound_output.h"
 
-#include "platform/test_support/sound_device_fake.h"
+#include "platform/core/test_support/sound_device_fake.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "activex/wx/wx_control_services.h"
 
 #include "controls/wx/wx_controls.h"
-#include "platform/clipboard.h"
-#include "platform/message_box.h"
-#include "platform/ui_environment.h"
+#include "platform/core/clipboard.h"
+#include "platform/core/message_box.h"
+#include "platform/ui/ui_environment.h"
 #include "platform/wx/clipboard_wx.h"
 #include "platform/wx/message_box_wx.h"
 #include "platform/wx/ui_environment_wx.h"

@@ -4,7 +4,7 @@
 #include "apps/host/embedding/server_library.h"
 #include "apps/host/page/host_commands.h"
 #include "apps/host/wx/host_app.h"
-#include "platform/settings_store.h"
+#include "platform/core/settings_store.h"
 
 #include <cstdio>
 #include <cstdlib>

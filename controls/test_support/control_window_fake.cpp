@@ -1,7 +1,7 @@
 #include "controls/test_support/control_window_fake.h"
 
 #include "controls/control_painter.h"
-#include "platform/dialog_units.h"
+#include "platform/core/dialog_units.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,7 +6,7 @@
 
 #include "controls/control_window.h"
 #include "controls/control_window_factory.h"
-#include "platform/raster_bitmap.h"
+#include "platform/core/raster_bitmap.h"
 
 #include <cstdint>
 #include <memory>

@@ -18,8 +18,8 @@
 #include "messaging/registry_node.h"
 #include "messaging/value_handler_bi_ref.h"
 #include "params/beamvista_registration.h"
-#include "params/internal/beamvista_param_entries.h"
-#include "platform/dialog_units.h"
+#include "preview/beamvista_param_entries.h"
+#include "platform/core/dialog_units.h"
 #include "platform/wx/ui_environment_wx.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "controls/control_resources.h"
 #include "controls/wx/wx_field_style.h"
 #include "controls/wx/wx_glyph.h"
-#include "platform/dialog_units.h"
+#include "platform/core/dialog_units.h"
 
 #include <wx/dcclient.h>
 #include <wx/image.h>

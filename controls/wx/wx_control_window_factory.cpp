@@ -3,7 +3,7 @@
 #include "controls/control_strings.h"
 #include "controls/wx/wx_control_window.h"
 #include "controls/wx/wx_glyph.h"
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 
 #include <wx/statline.h>
 #include <wx/toolbar.h>

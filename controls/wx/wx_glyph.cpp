@@ -1,7 +1,7 @@
 #include "controls/wx/wx_glyph.h"
 
-#include "platform/glyph_palette.h"
-#include "platform/resources.h"
+#include "platform/core/glyph_palette.h"
+#include "platform/core/resources.h"
 
 #include <algorithm>
 #include <cstdint>

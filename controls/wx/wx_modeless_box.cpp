@@ -1,7 +1,7 @@
 #include "controls/wx/wx_modeless_box.h"
 
 #include "controls/wx/top_level_focus_keeper.h"
-#include "platform/font_spec.h"
+#include "platform/core/font_spec.h"
 
 #include <wx/app.h>
 #include <wx/artprov.h>

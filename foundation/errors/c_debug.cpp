@@ -1,6 +1,6 @@
 #include "foundation/errors/c_debug.h"
 
-#include "platform/message_box.h"
+#include "platform/core/message_box.h"
 #include "foundation/strings/text_formatter.h"
 
 #include <cstring>

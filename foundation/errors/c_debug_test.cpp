@@ -1,6 +1,6 @@
 #include "foundation/errors/c_debug.h"
 
-#include "platform/test_support/message_box_fake.h"
+#include "platform/core/test_support/message_box_fake.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "foundation/archives/archive_xstring.h"
-#include "platform/clipboard.h"
+#include "platform/core/clipboard.h"
 #include "foundation/pictures/dib_exchange.h"
 #include "foundation/pictures/h_image.h"
 #include "foundation/pictures/jpeg_reader.h"

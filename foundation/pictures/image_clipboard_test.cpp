@@ -1,8 +1,8 @@
-#include "platform/clipboard.h"
-#include "platform/clipboard_memory.h"
+#include "platform/core/clipboard.h"
+#include "platform/core/clipboard_memory.h"
 #include "foundation/pictures/h_image.h"
 #include "foundation/pictures/test_support/picture_fixtures.h"
-#include "platform/test_support/message_box_fake.h"
+#include "platform/core/test_support/message_box_fake.h"
 
 #include <gtest/gtest.h>
 

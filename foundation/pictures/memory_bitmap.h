@@ -3,8 +3,8 @@
 // preview draws its font texture this way.
 #pragma once
 
-#include "platform/raster_bitmap.h"
-#include "platform/raster_surface.h"
+#include "platform/core/raster_bitmap.h"
+#include "platform/core/raster_surface.h"
 
 #include <cstdint>
 #include <memory>

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "foundation/strings/xa_string.h"
-#include "platform/settings_store.h"
+#include "platform/core/settings_store.h"
 
 class LRegKey
 {

@@ -1,6 +1,6 @@
 #include "foundation/tasks/gui_thread.h"
 
-#include "platform/test_support/message_box_fake.h"
+#include "platform/core/test_support/message_box_fake.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/scoped_service.h"
+#include "platform/core/scoped_service.h"
 
 class LTimeSource
 {

@@ -1,7 +1,7 @@
 #include "foundation/text/glyph_indices.h"
 
 #include "foundation/text/test_support/cmap_fixture.h"
-#include "platform/raster_surface.h"
+#include "platform/core/raster_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 
 #include "params/beamvista_pars.h"
 #include "messaging/msg_receiver_ms.h"
-#include "platform/settings_store.h"
+#include "platform/core/settings_store.h"
 #include "messaging/value_handler.h"
 #include "messaging/value_notify_msg.h"
 #include "messaging/value_notify_msg_decoder.h"

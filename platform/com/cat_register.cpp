@@ -1,7 +1,7 @@
 #include "platform/com/cat_register.h"
 
 #include "platform/com/module_lock.h"
-#include "platform/settings_store.h"
+#include "platform/core/settings_store.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/com/cat_register.h"
 
-#include "platform/settings_store.h"
+#include "platform/core/settings_store.h"
 
 #include <cstdlib>
 #include <filesystem>

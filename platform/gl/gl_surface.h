@@ -13,7 +13,7 @@
 //   driver; null when the driver lacks it (or the backend cannot look functions up).
 #pragma once
 
-#include "platform/ui_geometry.h"
+#include "platform/core/ui_geometry.h"
 
 #include <string>
 

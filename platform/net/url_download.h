@@ -27,7 +27,7 @@
 
 #include "foundation/errors/c_error.h"
 #include "foundation/strings/xa_string.h"
-#include "platform/ui_environment.h"
+#include "platform/ui/ui_environment.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "foundation/archives/archive_xstring.h"
 #include "foundation/tasks/test_support/fake_time_source.h"
 #include "platform/net/test_support/loopback_http_server.h"
-#include "platform/test_support/fake_ui_environment.h"
+#include "platform/ui/test_support/fake_ui_environment.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/wx/cadence_timer_gtk.h"
 
-#include "platform/ui_environment.h"
+#include "platform/ui/ui_environment.h"
 
 #include <glib.h>
 

@@ -9,7 +9,7 @@
 // GUI thread only. Ticks fire inside nested main loops too, never inside the same timer's tick.
 #pragma once
 
-#include "platform/tick_cadence.h"
+#include "platform/core/tick_cadence.h"
 
 #include <cstdint>
 

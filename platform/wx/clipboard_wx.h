@@ -3,7 +3,7 @@
 // order. Needs a running wxApp.
 #pragma once
 
-#include "platform/clipboard.h"
+#include "platform/core/clipboard.h"
 
 class WxClipboard : public ClipboardService
 {

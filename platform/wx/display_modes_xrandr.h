@@ -3,7 +3,7 @@
 // object goes.
 #pragma once
 
-#include "platform/ui_geometry.h"
+#include "platform/core/ui_geometry.h"
 
 #include <cstdint>
 #include <map>

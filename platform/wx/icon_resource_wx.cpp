@@ -1,6 +1,6 @@
 #include "platform/wx/icon_resource_wx.h"
 
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 
 #include <wx/bitmap.h>
 #include <wx/image.h>

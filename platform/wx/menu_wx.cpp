@@ -1,6 +1,6 @@
 #include "platform/wx/menu_wx.h"
 
-#include "platform/ui_input.h"
+#include "platform/core/ui_input.h"
 
 #include <gtk/gtk.h>
 #include <wx/menu.h>

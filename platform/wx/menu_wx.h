@@ -1,9 +1,9 @@
-// Menus of the toolkit built from menu models (platform/ui_menu.h). Shortcut texts ("\tCtrl+O")
+// Menus of the toolkit built from menu models (platform/core/ui_menu.h). Shortcut texts ("\tCtrl+O")
 // are shown beside the items as text only: keys take their own way through the windows, so no
 // item may take a key before the view sees it.
 #pragma once
 
-#include "platform/ui_menu.h"
+#include "platform/core/ui_menu.h"
 
 #include <wx/string.h>
 

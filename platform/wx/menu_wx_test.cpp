@@ -1,6 +1,6 @@
 #include "platform/wx/menu_wx.h"
 
-#include "platform/ui_input.h"
+#include "platform/core/ui_input.h"
 
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // WxMessageBox: the message box as a modal wxMessageDialog. Needs a running wxApp.
 #pragma once
 
-#include "platform/message_box.h"
+#include "platform/core/message_box.h"
 
 class WxMessageBox final : public MessageBoxService
 {

@@ -4,7 +4,7 @@
 // and is cut short in its middle.
 #pragma once
 
-#include "platform/message_box.h"
+#include "platform/core/message_box.h"
 
 class NextMessageDialogLook
 {

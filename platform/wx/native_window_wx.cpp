@@ -1,7 +1,7 @@
 #include "platform/wx/native_window_wx.h"
 
 #include "foundation/errors/c_error.h"
-#include "platform/virtual_keys.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/wx/gl_surface_wx.h"
 #include "platform/wx/icon_resource_wx.h"
 #include "platform/wx/top_level_frame_gtk.h"

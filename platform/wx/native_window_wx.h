@@ -4,7 +4,7 @@
 // window's id names, so focus and hit tests find it.
 #pragma once
 
-#include "platform/native_window.h"
+#include "platform/ui/native_window.h"
 
 class wxFrame;
 class wxGLCanvas;

@@ -6,7 +6,7 @@
 // and answers false.
 #pragma once
 
-#include "platform/frame_hit.h"
+#include "platform/core/frame_hit.h"
 
 #include <cstdint>
 

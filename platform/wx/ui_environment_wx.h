@@ -3,7 +3,7 @@
 // the toolkit ends.
 #pragma once
 
-#include "platform/ui_environment.h"
+#include "platform/ui/ui_environment.h"
 #include "platform/wx/display_modes_xrandr.h"
 
 #include <map>

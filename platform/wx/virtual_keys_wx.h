@@ -1,8 +1,8 @@
 // The system's virtual-key codes (VK_*) that the preview's key tables use, from and to wxWidgets'
-// key codes, and the input events of platform/ui_input.h made from wxWidgets' events.
+// key codes, and the input events of platform/core/ui_input.h made from wxWidgets' events.
 #pragma once
 
-#include "platform/ui_input.h"
+#include "platform/core/ui_input.h"
 
 #include <cstdint>
 

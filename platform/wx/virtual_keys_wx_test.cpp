@@ -1,4 +1,4 @@
-#include "platform/virtual_keys.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/wx/virtual_keys_wx.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "foundation/errors/c_error.h"
 #include "foundation/pictures/h_image.h"
 #include "params/beamvista_registration.h"
-#include "platform/font_face.h"
+#include "platform/core/font_face.h"
 #include "platform/gl/gl_offscreen.h"
 #include "preview/fog_noise_missing.h"
 #include "preview/fog_noise_store.h"

@@ -6,7 +6,7 @@
 // sample frames, so a test can tell which frame is drawn and which sample is heard.
 
 #include "foundation/tasks/test_support/fake_time_source.h"
-#include "platform/test_support/sound_device_fake.h"
+#include "platform/core/test_support/sound_device_fake.h"
 #include "preview/show_playback.h"
 #include "preview/test_support/inline_feeder.h"
 #include "preview/test_support/raw_pcm_decoder.h"

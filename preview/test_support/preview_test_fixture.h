@@ -7,7 +7,7 @@
 #include "foundation/tasks/test_support/fake_time_source.h"
 #include "params/beamvista_pars.h"
 #include "params/test_support/beamvista_test_util.h"
-#include "platform/test_support/fake_ui_environment.h"
+#include "platform/ui/test_support/fake_ui_environment.h"
 #include "preview/l_beamvista.h"
 
 #include <functional>

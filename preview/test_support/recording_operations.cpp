@@ -1,6 +1,6 @@
 #include "preview/test_support/recording_operations.h"
 
-#include "platform/ui_input.h"
+#include "platform/core/ui_input.h"
 
 #include <cstdio>
 

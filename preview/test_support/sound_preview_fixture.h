@@ -3,7 +3,7 @@
 // a folder for the test's shows, removed at the end.
 #pragma once
 
-#include "platform/test_support/sound_device_fake.h"
+#include "platform/core/test_support/sound_device_fake.h"
 #include "preview/test_support/inline_feeder.h"
 #include "preview/test_support/preview_test_fixture.h"
 

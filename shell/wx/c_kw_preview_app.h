@@ -4,7 +4,7 @@
 // does not start.
 #pragma once
 
-#include "platform/ui_command.h"
+#include "platform/core/ui_command.h"
 
 #include <wx/app.h>
 

@@ -2,9 +2,9 @@
 
 #include "controls/fit_rect_to_screen.h"
 #include "controls/menu_separators.h"
-#include "platform/resources.h"
-#include "platform/ui_environment.h"
-#include "platform/virtual_keys.h"
+#include "platform/core/resources.h"
+#include "platform/ui/ui_environment.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/wx/menu_wx.h"
 #include "platform/wx/top_level_frame_gtk.h"
 #include "preview/l_beamvista.h"

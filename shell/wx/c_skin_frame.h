@@ -14,9 +14,9 @@
 #include "shell/skin_frame_model.h"
 
 #include "foundation/pictures/h_image.h"
-#include "platform/font_face.h"
-#include "platform/raster_bitmap.h"
-#include "platform/ui_command.h"
+#include "platform/core/font_face.h"
+#include "platform/core/raster_bitmap.h"
+#include "platform/core/ui_command.h"
 #include "preview/l_beamvista_status_callback.h"
 
 #include <wx/window.h>

@@ -1,8 +1,8 @@
 #include "shell/wx/l_kw_preview_about.h"
 
 #include "controls/wx/wx_control_window.h"
-#include "platform/dialog_units.h"
-#include "platform/resources.h"
+#include "platform/core/dialog_units.h"
+#include "platform/core/resources.h"
 #include "shell/about_text.h"
 
 #include <wx/bitmap.h>

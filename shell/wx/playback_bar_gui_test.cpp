@@ -2,7 +2,7 @@
 // a user reaches it: Alt+Enter puts the preview into its own full-screen window, where E opens the
 // bar. Its Play, Stop and slider, used with the pointer, drive the show, and its own thumb follows
 // the show's position; it only grows sideways, its buttons where the template puts them.
-#include "platform/dialog_units.h"
+#include "platform/core/dialog_units.h"
 #include "platform/wx/test_support/x_session.h"
 #include "preview/playback_bar_template.h"
 #include "shell/wx/test_support/player_gui_fixture.h"

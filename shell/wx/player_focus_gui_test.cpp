@@ -4,7 +4,7 @@
 // the preview through the frame: I switches the info lines on the picture, Space pauses the show
 // (the skin's Play button shows Play again). In the preview's own full-screen window, the keys
 // come back to that window after About.
-#include "platform/dialog_units.h"
+#include "platform/core/dialog_units.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"

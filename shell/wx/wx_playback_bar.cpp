@@ -1,6 +1,6 @@
 #include "shell/wx/wx_playback_bar.h"
 
-#include "platform/dialog_units.h"
+#include "platform/core/dialog_units.h"
 #include "platform/wx/button_state_wx.h"
 #include "platform/wx/icon_resource_wx.h"
 #include "preview/playback_bar_template.h"

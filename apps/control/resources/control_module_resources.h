@@ -2,7 +2,7 @@
 // type and page names (strings 1 and 2) and its version record.
 #pragma once
 
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 
 #include <cstdint>
 

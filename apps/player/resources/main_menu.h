@@ -1,6 +1,6 @@
 // Menu resource 128: the player's main menu.
 #pragma once
 
-#include "platform/ui_menu.h"
+#include "platform/core/ui_menu.h"
 
 const UiMenu& MainMenuResource();

@@ -1,7 +1,7 @@
 // The resources compiled into the player and the control: menus, strings, icons and pictures,
-// installed with platform/resources.h at start.
+// installed with platform/core/resources.h at start.
 #pragma once
 
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 
 const ResourceTables& PlayerResourceTables();

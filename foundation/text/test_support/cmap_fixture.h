@@ -3,7 +3,7 @@
 // such a table.
 #pragma once
 
-#include "platform/font_data_source.h"
+#include "platform/core/font_data_source.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // buttons and the Main panel's fields, in the dialog's client area.
 #pragma once
 
-#include "platform/dialog_units.h"
+#include "platform/core/dialog_units.h"
 
 struct Point
 {
