@@ -1,6 +1,6 @@
 // The preview's commands: presets, display switches, the clipboard and the context menu.
 #include "foundation/archives/archive_xstring.h"
-#include "platform/deliverable_kind.h"
+#include "platform/deliverable_policy.h"
 #include "platform/resources.h"
 #include "preview/context_menu_model.h"
 #include "preview/l_beamvista.h"
@@ -21,7 +21,7 @@ constexpr int64_t kBytesPerPixel = 4;
 // reach nothing else.
 bool ClipboardPicturesAllowed()
 {
-    return CurrentDeliverableKind() != DeliverableKind::Control;
+    return CurrentDeliverablePolicy().exchangesClipboardPictures;
 }
 
 } // namespace
@@ -149,7 +149,7 @@ bool LBeamvista::UpdateContextMenu(UiMenu* menu)
     state.hasBackgroundImage = HasBackgroundImage();
     state.dspSelectionEnabled = dspSelectionEnabled_;
     state.postedFrameCurrent = postedFrames_.HasCurrent();
-    state.controlBuild = CurrentDeliverableKind() == DeliverableKind::Control;
+    state.controlBuild = CurrentDeliverablePolicy().pageContextMenu;
     UpdateContextMenuModel(*menu, state);
     return true;
 }

@@ -1,6 +1,6 @@
 // Keyboard and mouse of the preview: the key table and the gestures work over the preview's
 // operations (LBeamvistaInputHost); these members hand them the window's events.
-#include "platform/deliverable_kind.h"
+#include "platform/deliverable_policy.h"
 #include "preview/key_table.h"
 #include "preview/l_beamvista.h"
 
@@ -24,7 +24,7 @@ bool LBeamvista::HandleSysKeyDown(int32_t virtualKey, uint32_t modifiers)
 bool LBeamvista::HandleMouseWheel(uint32_t modifiers, int32_t rotation, UiPoint screenPoint)
 {
     // The control leaves the wheel to the page around it.
-    if (CurrentDeliverableKind() == DeliverableKind::Control || !HasWindow())
+    if (!CurrentDeliverablePolicy().zoomsWithWheel || !HasWindow())
         return false;
     const UiRect screen = CurrentUiEnvironment().ScreenRectOf(window_->Id());
     return gestures_.OnWheel(rotation, modifiers, {screenPoint.x - screen.left, screenPoint.y - screen.top});

@@ -2,7 +2,7 @@
 #include "preview/l_beamvista.h"
 
 #include "controls/l_file_dialog.h"
-#include "platform/deliverable_kind.h"
+#include "platform/deliverable_policy.h"
 #include "preview/l_beamvista_modal_guard.h"
 
 namespace {
@@ -80,7 +80,7 @@ void LBeamvista::OnDropFiles(const std::vector<std::string>& paths)
 bool LBeamvista::OpenFileDialog(bool append)
 {
     // The control plays what its page gives it; a file of the user's own choice has no place there.
-    if (openDialogActive_ || CurrentDeliverableKind() == DeliverableKind::Control)
+    if (openDialogActive_ || !CurrentDeliverablePolicy().offersOpenDialog)
         return false;
     // Timers and paints go on inside the dialog; a second Open from one of them returns at once.
     openDialogActive_ = true;
