@@ -1,5 +1,7 @@
 #include "platform/deliverable_policy.h"
 
+#include "platform/gui_thread.h"
+
 namespace {
 
 constexpr DeliverablePolicy kPlayerPolicy{
@@ -34,6 +36,7 @@ DeliverableKind CurrentDeliverableKind()
 
 void SetDeliverableKind(DeliverableKind kind)
 {
+    ZYL_GUI_THREAD_ONLY("SetDeliverableKind");
     currentKind = kind;
 }
 
@@ -49,6 +52,7 @@ const DeliverablePolicy& CurrentDeliverablePolicy()
 
 const DeliverablePolicy* SetDeliverablePolicy(const DeliverablePolicy* policy)
 {
+    ZYL_GUI_THREAD_ONLY("SetDeliverablePolicy");
     const DeliverablePolicy* previous = overridden;
     overridden = policy;
     return previous;
