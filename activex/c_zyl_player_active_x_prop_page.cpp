@@ -2,6 +2,7 @@
 
 #include "platform/com/module_lock.h"
 #include "platform/core/dialog_units.h"
+#include "platform/core/gui_thread.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ PropPageShower currentShower = nullptr;
 
 void SetPropPageShower(PropPageShower shower)
 {
+    ZYL_GUI_THREAD_ONLY("SetPropPageShower");
     currentShower = shower;
 }
 

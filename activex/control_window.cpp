@@ -1,5 +1,7 @@
 #include "activex/control_window.h"
 
+#include "platform/core/gui_thread.h"
+
 namespace {
 
 ControlWindowMaker currentMaker = nullptr;
@@ -13,6 +15,7 @@ ControlWindowMaker CurrentControlWindowMaker()
 
 ControlWindowMaker SetControlWindowMaker(ControlWindowMaker maker)
 {
+    ZYL_GUI_THREAD_ONLY("SetControlWindowMaker");
     ControlWindowMaker previous = currentMaker;
     currentMaker = maker;
     return previous;

@@ -1,6 +1,7 @@
 #include "controls/control_environment.h"
 
 #include "controls/control_window.h"
+#include "platform/core/gui_thread.h"
 #include "platform/ui/ui_environment.h"
 
 #include <utility>
@@ -56,5 +57,6 @@ ControlEnvironment& CurrentControlEnvironment()
 
 ControlEnvironment* SetControlEnvironment(ControlEnvironment* environment)
 {
+    ZYL_GUI_THREAD_ONLY("SetControlEnvironment");
     return std::exchange(g_current, environment);
 }

@@ -1,5 +1,7 @@
 #include "controls/control_window_factory.h"
 
+#include "platform/core/gui_thread.h"
+
 #include <utility>
 
 namespace {
@@ -15,6 +17,7 @@ ControlWindowFactory* CurrentControlWindowFactory()
 
 ControlWindowFactory* SetControlWindowFactory(ControlWindowFactory* factory)
 {
+    ZYL_GUI_THREAD_ONLY("SetControlWindowFactory");
     return std::exchange(g_factory, factory);
 }
 

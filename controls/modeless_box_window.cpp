@@ -1,5 +1,7 @@
 #include "controls/modeless_box_window.h"
 
+#include "platform/core/gui_thread.h"
+
 namespace {
 
 ModelessBoxService* currentService = nullptr;
@@ -13,6 +15,7 @@ ModelessBoxService* CurrentModelessBoxService()
 
 ModelessBoxService* SetModelessBoxService(ModelessBoxService* service)
 {
+    ZYL_GUI_THREAD_ONLY("SetModelessBoxService");
     ModelessBoxService* previous = currentService;
     currentService = service;
     return previous;

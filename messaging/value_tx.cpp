@@ -7,7 +7,7 @@
 #include "messaging/value_msg_to.h"
 
 #include "foundation/strings/never_destroyed.h"
-#include "foundation/tasks/gui_thread.h"
+#include "platform/core/gui_thread.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 #include "preview/beamvista_show_host.h"
 
-#include "platform/core/deliverable_kind.h"
+#include "platform/core/deliverable_policy.h"
 #include "platform/core/message_box.h"
 #include "platform/ui/ui_environment.h"
 #include "preview/l_beamvista.h"
@@ -79,7 +79,7 @@ bool LBeamvistaShowHost::LoadBackgroundImage(const XAString& path)
 void LBeamvistaShowHost::ReportOpenFailure(const XAString& text)
 {
     // The control's host learns of its show through the control, never by a box.
-    if (CurrentDeliverableKind() == DeliverableKind::Control)
+    if (!CurrentDeliverablePolicy().reportsFailedOpenInBox)
         return;
     const UiWindowId window = preview_.WindowId();
     // Nothing modal runs inside a paint.

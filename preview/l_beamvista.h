@@ -6,6 +6,10 @@
 // The class never touches the toolkit: its window is a NativeWindow, everything else of the window
 // system comes from the current UiEnvironment. Each concern's members sit in a block of their own
 // below, with their code in l_beamvista_<concern>.cpp.
+//
+// Threads: the GUI thread only (the sound feeder and the vertex workers never call it); what its
+// hosts and the toolkit call checks that, where thread checks are built in. SharedWindow alone
+// may be read elsewhere.
 #pragma once
 
 #include "foundation/pictures/h_image.h"

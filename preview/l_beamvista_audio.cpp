@@ -1,6 +1,8 @@
 // The audio pump and the playback clock: the preview's thin side over its show playback.
 #include "preview/l_beamvista.h"
 
+#include "platform/core/gui_thread.h"
+
 void LBeamvista::StepPlayback()
 {
     // Boxes raised inside the step wait until the paint that runs it has ended.
@@ -13,11 +15,13 @@ void LBeamvista::StepPlayback()
 
 bool LBeamvista::RestartSound(int32_t flags)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::RestartSound");
     return playback_.Sound().Seek(-1, true, flags != 0);
 }
 
 bool LBeamvista::SetMute(bool on)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::SetMute");
     playback_.SetMute(on);
     return true;
 }

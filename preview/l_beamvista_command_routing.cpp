@@ -3,10 +3,12 @@
 #include "preview/l_beamvista.h"
 
 #include "params/beamvista_pars.h"
+#include "platform/core/gui_thread.h"
 #include "preview/preview_command_ids.h"
 
 bool LBeamvista::OnCmdMsg(int32_t id, UiCommandCode code, UiCommandUpdate* update)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnCmdMsg");
     if (status_.OfferCommand(static_cast<uint32_t>(id), static_cast<int32_t>(code), nullptr,
                              code == UiCommandCode::Update ? update : nullptr))
         return true;

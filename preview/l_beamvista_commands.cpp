@@ -1,6 +1,7 @@
 // The preview's commands: presets, display switches, the clipboard and the context menu.
 #include "foundation/archives/archive_xstring.h"
-#include "platform/core/deliverable_kind.h"
+#include "platform/core/deliverable_policy.h"
+#include "platform/core/gui_thread.h"
 #include "platform/core/resources.h"
 #include "preview/context_menu_model.h"
 #include "preview/l_beamvista.h"
@@ -21,7 +22,7 @@ constexpr int64_t kBytesPerPixel = 4;
 // reach nothing else.
 bool ClipboardPicturesAllowed()
 {
-    return CurrentDeliverableKind() != DeliverableKind::Control;
+    return CurrentDeliverablePolicy().exchangesClipboardPictures;
 }
 
 } // namespace
@@ -99,6 +100,7 @@ bool LBeamvista::HasBackgroundImage() const
 
 bool LBeamvista::CopyImage()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::CopyImage");
     if (!ClipboardPicturesAllowed())
         return false;
     const HImageRef picture = RenderToImage(true);
@@ -107,6 +109,7 @@ bool LBeamvista::CopyImage()
 
 bool LBeamvista::CutImage()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::CutImage");
     // A pasted picture exists nowhere else: it goes only once the clipboard holds it.
     if (!CopyImage())
         return false;
@@ -116,6 +119,7 @@ bool LBeamvista::CutImage()
 
 bool LBeamvista::PasteImage()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::PasteImage");
     if (!ClipboardPicturesAllowed())
         return false;
     HImageRef picture;
@@ -149,13 +153,14 @@ bool LBeamvista::UpdateContextMenu(UiMenu* menu)
     state.hasBackgroundImage = HasBackgroundImage();
     state.dspSelectionEnabled = dspSelectionEnabled_;
     state.postedFrameCurrent = postedFrames_.HasCurrent();
-    state.controlBuild = CurrentDeliverableKind() == DeliverableKind::Control;
+    state.controlBuild = CurrentDeliverablePolicy().pageContextMenu;
     UpdateContextMenuModel(*menu, state);
     return true;
 }
 
 bool LBeamvista::ShowContextMenu()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::ShowContextMenu");
     if (!HasWindow())
         return false;
     UiEnvironment& environment = CurrentUiEnvironment();

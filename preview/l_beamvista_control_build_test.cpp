@@ -2,13 +2,14 @@
 // the clipboard out of the page, leaves the wheel to the page and reports a failed show only to the
 // control.
 #include "platform/core/clipboard_memory.h"
-#include "platform/core/deliverable_kind.h"
+#include "platform/core/deliverable_policy.h"
 #include "platform/core/test_support/message_box_fake.h"
 #include "platform/core/virtual_keys.h"
 #include "preview/preview_command_ids.h"
 #include "preview/test_support/playback_harness.h"
 #include "preview/test_support/sound_preview_fixture.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -21,16 +22,12 @@ class ControlBuildTest : public SoundPreviewTest
 {
   protected:
     ControlBuildTest() : SoundPreviewTest(kRate) { ProcessMemoryClipboard().Empty(); }
-    ~ControlBuildTest() override
-    {
-        SetDeliverableKind(before_);
-        ProcessMemoryClipboard().Empty();
-    }
+    ~ControlBuildTest() override { ProcessMemoryClipboard().Empty(); }
 
     void SetUp() override
     {
         SoundPreviewTest::SetUp();
-        SetDeliverableKind(DeliverableKind::Control);
+        inControl_.emplace(&DeliverablePolicyOf(DeliverableKind::Control));
     }
 
     // The width of the picture the clipboard holds; 0 for none.
@@ -42,7 +39,7 @@ class ControlBuildTest : public SoundPreviewTest
         return picture->Width();
     }
 
-    const DeliverableKind before_ = CurrentDeliverableKind();
+    std::optional<ScopedDeliverablePolicy> inControl_;
     FakeMessageBox boxes_;
 };
 
@@ -70,10 +67,11 @@ TEST_F(ControlBuildTest, OpenKeysAndCommandAreTakenButShowNoFileDialog)
 
 TEST_F(ControlBuildTest, CutCopyAndPasteAreTakenAndLeaveBackgroundAndClipboardAlone)
 {
-    SetDeliverableKind(DeliverableKind::Player);
-    ASSERT_FALSE(HImage::Create("pasted", kPastedWidth, 2, true, false)->ToClipboard().Failed());
-    ASSERT_TRUE(preview_.PasteImage());
-    SetDeliverableKind(DeliverableKind::Control);
+    {
+        ScopedDeliverablePolicy inPlayer(&DeliverablePolicyOf(DeliverableKind::Player));
+        ASSERT_FALSE(HImage::Create("pasted", kPastedWidth, 2, true, false)->ToClipboard().Failed());
+        ASSERT_TRUE(preview_.PasteImage());
+    }
     ASSERT_FALSE(HImage::Create("other", kOtherWidth, 2, true, false)->ToClipboard().Failed());
 
     const auto expectUntouched = [this] {

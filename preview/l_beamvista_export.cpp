@@ -3,6 +3,7 @@
 #include "preview/l_beamvista.h"
 
 #include "foundation/files/fs_name.h"
+#include "platform/core/gui_thread.h"
 #include "preview/picture_export.h"
 
 #include <sys/stat.h>
@@ -17,6 +18,7 @@ constexpr mode_t kNewFolderMode = 0777;
 
 bool LBeamvista::SaveSnapshot(const XAString& path, int32_t width, int32_t height)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::SaveSnapshot");
     const HImageRef image = RenderToImage(true);
     if (image.IsEmpty())
         return false;
@@ -26,6 +28,7 @@ bool LBeamvista::SaveSnapshot(const XAString& path, int32_t width, int32_t heigh
 
 bool LBeamvista::SaveSnapshotAtSize(const XAString& path, int32_t width, int32_t height)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::SaveSnapshotAtSize");
     // Drawn into a framebuffer of that size: the window is never resized, as a resize on X11
     // happens later and may exceed the screen.
     const int32_t windowWidth = viewportWidth_;
@@ -40,6 +43,7 @@ bool LBeamvista::SaveSnapshotAtSize(const XAString& path, int32_t width, int32_t
 
 bool LBeamvista::ExportPictures(bool allSizes)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::ExportPictures");
     const XAString base = ExportBaseFolder();
     // A show names its snapshots after itself and its play position; without one they are numbered.
     const XAString showName = ExportBaseName();

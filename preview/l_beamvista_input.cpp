@@ -1,11 +1,13 @@
 // Keyboard and mouse of the preview: the key table and the gestures work over the preview's
 // operations (LBeamvistaInputHost); these members hand them the window's events.
-#include "platform/core/deliverable_kind.h"
+#include "platform/core/deliverable_policy.h"
+#include "platform/core/gui_thread.h"
 #include "preview/key_table.h"
 #include "preview/l_beamvista.h"
 
 bool LBeamvista::HandleKey(const UiKeyEvent& key)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::HandleKey");
     if (IsSystemKey(key.modifiers))
         return HandleSysKeyDown(key.virtualKey, key.modifiers);
     return HandleKeyDown(key.virtualKey, key.modifiers);
@@ -24,7 +26,7 @@ bool LBeamvista::HandleSysKeyDown(int32_t virtualKey, uint32_t modifiers)
 bool LBeamvista::HandleMouseWheel(uint32_t modifiers, int32_t rotation, UiPoint screenPoint)
 {
     // The control leaves the wheel to the page around it.
-    if (CurrentDeliverableKind() == DeliverableKind::Control || !HasWindow())
+    if (!CurrentDeliverablePolicy().zoomsWithWheel || !HasWindow())
         return false;
     const UiRect screen = CurrentUiEnvironment().ScreenRectOf(window_->Id());
     return gestures_.OnWheel(rotation, modifiers, {screenPoint.x - screen.left, screenPoint.y - screen.top});
@@ -32,11 +34,13 @@ bool LBeamvista::HandleMouseWheel(uint32_t modifiers, int32_t rotation, UiPoint 
 
 bool LBeamvista::OnKeyDown(const UiKeyEvent& key)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnKeyDown");
     return HandleKey(key);
 }
 
 void LBeamvista::OnMouseButton(uint32_t button, bool down, bool doubleClick, const UiMouseEvent& event)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnMouseButton");
     if (doubleClick)
         gestures_.OnDoubleClick(button, event);
     else if (down)
@@ -47,11 +51,13 @@ void LBeamvista::OnMouseButton(uint32_t button, bool down, bool doubleClick, con
 
 void LBeamvista::OnMouseMove(const UiMouseEvent& event)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnMouseMove");
     gestures_.OnMove(event);
 }
 
 bool LBeamvista::OnMouseWheel(int32_t rotation, const UiMouseEvent& event)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnMouseWheel");
     if (!HasWindow())
         return false;
     const UiRect screen = CurrentUiEnvironment().ScreenRectOf(window_->Id());
@@ -60,11 +66,13 @@ bool LBeamvista::OnMouseWheel(int32_t rotation, const UiMouseEvent& event)
 
 void LBeamvista::OnCaptureLost()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnCaptureLost");
     gestures_.OnCaptureLost();
 }
 
 void LBeamvista::OnFocus(bool gained)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnFocus");
     if (gained) {
         if (fullScreen_ && focusListener_ != nullptr) {
             focusNotified_ = true;

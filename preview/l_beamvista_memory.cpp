@@ -2,12 +2,14 @@
 // more arrives, the play and buffered times of the control's status, and its status text.
 #include "preview/l_beamvista.h"
 
+#include "platform/core/gui_thread.h"
 #include "preview/l_beamvista_status_callback.h"
 #include "preview/playback_time.h"
 
 bool LBeamvista::OpenFromMemory(const XAString& name, const XAString& data, int32_t size, int32_t* threshold,
                                 bool final)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OpenFromMemory");
     CloseAll(true);
     return AddShow(name, data, size, threshold, final);
 }
@@ -15,6 +17,7 @@ bool LBeamvista::OpenFromMemory(const XAString& name, const XAString& data, int3
 bool LBeamvista::FeedMoreData(const XAString& name, const XAString& data, int32_t size, int32_t* threshold,
                               bool final)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::FeedMoreData");
     if (size < 0)
         size = data.Length();
     if (!HasOpenShow())
@@ -31,6 +34,7 @@ bool LBeamvista::FeedMoreData(const XAString& name, const XAString& data, int32_
 
 int64_t LBeamvista::GetPlayTimeUs()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::GetPlayTimeUs");
     if (!HasOpenShow())
         return -1;
     // While it plays, the picture's clock is the sound's.
@@ -41,6 +45,7 @@ int64_t LBeamvista::GetPlayTimeUs()
 
 int64_t LBeamvista::GetBufferedTimeUs()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::GetBufferedTimeUs");
     const int64_t played = GetPlayTimeUs();
     if (played < 0)
         return -1;
@@ -52,6 +57,7 @@ int64_t LBeamvista::GetBufferedTimeUs()
 
 void LBeamvista::SetStatusText(const XAString& text)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::SetStatusText");
     if (text == messageText_)
         return;
     messageText_ = text;

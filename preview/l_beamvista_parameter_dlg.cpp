@@ -4,7 +4,7 @@
 #include "params/beamvista_registration.h"
 #include "params/current_kwp_pars.h"
 #include "preview/beamvista_param_entries.h"
-#include "platform/core/deliverable_kind.h"
+#include "platform/core/deliverable_policy.h"
 #include "preview/l_beamvista.h"
 #include "preview/l_beamvista_param_bg_bitmap_dialog.h"
 #include "preview/l_beamvista_param_fog_dialog.h"
@@ -67,7 +67,7 @@ bool LBeamvistaParameterDlg::BuildPanels()
                           "OpenGl Setup", false))
         return false;
     // The control's build shows no background panels.
-    if (CurrentDeliverableKind() == DeliverableKind::Control)
+    if (!CurrentDeliverablePolicy().backgroundPanels)
         return true;
     for (int32_t slot = 0; slot < kBeamvistaBackgroundCount; ++slot) {
         auto panel = std::make_shared<LBeamvistaParamBgBitmapDialog>();

@@ -4,6 +4,7 @@
 #include "controls/l_file_dialog.h"
 #include "foundation/archives/archive_file.h"
 #include "foundation/files/fs_display_name.h"
+#include "platform/core/gui_thread.h"
 #include "platform/core/message_box.h"
 #include "preview/l_beamvista_modal_guard.h"
 #include "preview/settings_file.h"
@@ -67,6 +68,7 @@ XAString StoredPictureName(const XAString& path)
 
 bool LBeamvista::SaveSettingsFile(const XAString& path)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::SaveSettingsFile");
     if (openDialogActive_)
         return false;
     openDialogActive_ = true;
@@ -85,6 +87,7 @@ bool LBeamvista::SaveSettingsFile(const XAString& path)
 
 bool LBeamvista::LoadSettingsFile(const XAString& path)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::LoadSettingsFile");
     if (openDialogActive_)
         return false;
     openDialogActive_ = true;
@@ -146,6 +149,7 @@ void LBeamvista::ReportRefusedPictures(const XAString& path)
 
 void LBeamvista::ResetParameters(bool fromShow, uint32_t groupMask)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::ResetParameters");
     BindParameters();
     LBeamvistaPars work = BeamvistaDefaultPars();
     work.LoadOpenGlDefaults();
@@ -188,6 +192,7 @@ void LBeamvista::ClearFileParameters()
 
 void LBeamvista::ChooseBackgroundImage(int32_t slot)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::ChooseBackgroundImage");
     if (openDialogActive_ || slot < 0 || slot >= kBeamvistaBackgroundCount)
         return;
     openDialogActive_ = true;
@@ -207,6 +212,7 @@ bool LBeamvista::HasBackgroundPicture(int32_t slot) const
 
 bool LBeamvista::LoadBackgroundImage(const XAString& name, int32_t slot, const XAString* bytes)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::LoadBackgroundImage");
     LBeamvistaPars pars = livePars_;
     if (slot < 0) {
         for (slot = 0; slot < kBeamvistaBackgroundCount && !pars.BgFilename(slot).IsEmpty(); ++slot) {
@@ -238,6 +244,7 @@ bool LBeamvista::LoadBackgroundImage(const XAString& name, int32_t slot, const X
 
 bool LBeamvista::RemoveBackgroundImage(int32_t slot)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::RemoveBackgroundImage");
     LBeamvistaPars pars = livePars_;
     if (slot < 0) {
         for (slot = kBeamvistaBackgroundCount - 1; slot >= 0 && pars.BgFilename(slot).IsEmpty(); --slot) {

@@ -2,10 +2,12 @@
 // after each tick, when the timer stops, or at once while no timer runs.
 #include "preview/l_beamvista.h"
 
+#include "platform/core/gui_thread.h"
 #include "preview/c_beamvista_playback_dlg.h"
 
 void LBeamvista::SetStatusCallback(LBeamvistaStatusCallback* callback)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::SetStatusCallback");
     status_.SetCallback(callback, HasWindow(), TimerRunning());
 }
 
@@ -21,6 +23,7 @@ void LBeamvista::DeliverStatus()
 
 bool LBeamvista::ShowPlaybackBar()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::ShowPlaybackBar");
     if (!HasWindow())
         return false;
     // A bar whose window went with its parent is made anew.

@@ -1,5 +1,7 @@
 #include "preview/l_beamvista_tick_observer.h"
 
+#include "platform/core/gui_thread.h"
+
 #include <utility>
 
 namespace {
@@ -13,5 +15,6 @@ LBeamvistaTickObserver* CurrentBeamvistaTickObserver()
 
 LBeamvistaTickObserver* SetBeamvistaTickObserver(LBeamvistaTickObserver* replacement)
 {
+    ZYL_GUI_THREAD_ONLY("SetBeamvistaTickObserver");
     return std::exchange(observer, replacement);
 }

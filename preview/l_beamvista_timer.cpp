@@ -4,6 +4,7 @@
 
 #include "foundation/tasks/sys_clock.h"
 #include "platform/gl/gl_surface.h"
+#include "platform/core/gui_thread.h"
 #include "preview/fog_noise_missing.h"
 #include "preview/l_beamvista_tick_observer.h"
 
@@ -42,6 +43,7 @@ bool LBeamvista::StopTimer()
 
 void LBeamvista::OnTimer(uint32_t id)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnTimer");
     // A tick that arrives while a nested loop runs inside the previous one is dropped.
     if (inTimer_)
         return;
@@ -67,6 +69,7 @@ void LBeamvista::Redraw()
 
 void LBeamvista::OnPaint()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnPaint");
     UpdateFrameClock(-1);
     AdvancePlayback();
     AfterPaint();

@@ -3,9 +3,11 @@
 
 #include "foundation/files/fs_display_name.h"
 #include "foundation/files/fs_name.h"
+#include "platform/core/gui_thread.h"
 
 void LBeamvista::SetName(const XAString& name)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::SetName");
     baseTitle_ = name;
     UpdateTitle();
 }

@@ -6,6 +6,7 @@
 #include "foundation/tasks/l_mutex.h"
 #include "platform/gl/gl_format.h"
 #include "platform/gl/gl_surface.h"
+#include "platform/core/gui_thread.h"
 
 #include <memory>
 
@@ -48,6 +49,7 @@ int32_t LBeamvista::MonitorOfWindow() const
 
 bool LBeamvista::CreatePreviewWindow(NativeWindowKind kind, UiWindowId parent, const UiRect& requested)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::CreatePreviewWindow");
     BindParameters();
     monitor_ = MonitorOfWindow();
     CloseWindow(true);
@@ -164,6 +166,7 @@ bool LBeamvista::CurrentPlacement(bool fullScreen, WindowPlacement& placement)
 
 bool LBeamvista::RecreateWindow(bool fullScreen)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::RecreateWindow");
     WindowPlacement placement;
     if (!CurrentPlacement(fullScreen, placement))
         return false;
@@ -177,6 +180,7 @@ bool LBeamvista::Recreate()
 
 bool LBeamvista::SetFullScreen(bool on)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::SetFullScreen");
     const UiWindowId parent = HasWindow() ? window_->Parent() : UiWindowId();
     if (on)
         return fullScreen_ || CreateFullScreen(parent, fullScreenWidth_, fullScreenHeight_);
@@ -189,11 +193,13 @@ bool LBeamvista::SetFullScreen(bool on)
 
 bool LBeamvista::ToggleFullScreen()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::ToggleFullScreen");
     return SetFullScreen(!fullScreen_);
 }
 
 bool LBeamvista::SetClientSize(int32_t width, int32_t height)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::SetClientSize");
     if (!HasWindow())
         return false;
     UiEnvironment& environment = CurrentUiEnvironment();
@@ -214,6 +220,7 @@ bool LBeamvista::IsTopMost()
 
 bool LBeamvista::ToggleTopMost()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::ToggleTopMost");
     if (!HasWindow())
         return false;
     UiEnvironment& environment = CurrentUiEnvironment();
@@ -225,6 +232,7 @@ bool LBeamvista::ToggleTopMost()
 
 void LBeamvista::ToggleCaptionFrame()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::ToggleCaptionFrame");
     if (!HasWindow() || window_->Kind() == NativeWindowKind::Child)
         return;
     if (window_->HasCaption())
@@ -238,6 +246,7 @@ void LBeamvista::ToggleCaptionFrame()
 
 bool LBeamvista::CloseWindow(bool destroy)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::CloseWindow");
     if (!HasWindow())
         return false;
     if (destroy)
@@ -256,22 +265,26 @@ void LBeamvista::RememberPlacement()
 
 void LBeamvista::OnSize(int32_t width, int32_t height)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnSize");
     SetViewport(width, height);
     RememberPlacement();
 }
 
 void LBeamvista::OnMove()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnMove");
     RememberPlacement();
 }
 
 void LBeamvista::OnCloseRequest()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnCloseRequest");
     CloseWindow(false);
 }
 
 void LBeamvista::OnShow(bool shown)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnShow");
     if (shown || !fullScreen_)
         return;
     // Leaving full screen makes a new window; the hidden one is still inside its own hiding.
@@ -284,6 +297,7 @@ void LBeamvista::OnShow(bool shown)
 
 void LBeamvista::OnDestroyed()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::OnDestroyed");
     NotifyFocusLost();
     WakeCursor();
     RestoreDisplayMode();
@@ -293,6 +307,7 @@ void LBeamvista::OnDestroyed()
 
 bool LBeamvista::ChangeDisplayMode(int32_t width, int32_t height, int32_t)
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::ChangeDisplayMode");
     CError error;
     if (!CurrentUiEnvironment().ChangeDisplayMode(monitor_, {width, height}, error))
         return false;
@@ -302,6 +317,7 @@ bool LBeamvista::ChangeDisplayMode(int32_t width, int32_t height, int32_t)
 
 bool LBeamvista::RestoreDisplayMode()
 {
+    ZYL_GUI_THREAD_ONLY("LBeamvista::RestoreDisplayMode");
     if (!displayModeChanged_)
         return false;
     displayModeChanged_ = false;

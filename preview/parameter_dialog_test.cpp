@@ -11,7 +11,7 @@
 #include "params/beamvista_parameter_objects.h"
 #include "params/current_kwp_pars.h"
 #include "params/test_support/every_field_changed.h"
-#include "platform/core/deliverable_kind.h"
+#include "platform/core/deliverable_policy.h"
 #include "preview/l_beamvista_param_bg_bitmap_dialog.h"
 #include "preview/l_beamvista_param_fog_dialog.h"
 #include "preview/l_beamvista_param_main_dialog.h"
@@ -278,10 +278,11 @@ TEST_F(ParameterDialogTest, SevenPanelsUnderTheirCaptionsFromTheirTemplates)
 
 TEST_F(ParameterDialogTest, TheControlsBuildShowsThreePanelsAndAFailingPanelStopsTheRest)
 {
-    const DeliverableKind before = CurrentDeliverableKind();
-    SetDeliverableKind(DeliverableKind::Control);
-    std::shared_ptr<LBeamvistaParameterDlg> control = Open(&preview_);
-    SetDeliverableKind(before);
+    std::shared_ptr<LBeamvistaParameterDlg> control;
+    {
+        ScopedDeliverablePolicy inControl(&DeliverablePolicyOf(DeliverableKind::Control));
+        control = Open(&preview_);
+    }
     ASSERT_TRUE(control);
     EXPECT_EQ(control->GetDialogManager()->PanelCount(), 3);
 

@@ -1,5 +1,7 @@
 #include "preview/playback_bar_window.h"
 
+#include "platform/core/gui_thread.h"
+
 #include <utility>
 
 namespace {
@@ -15,5 +17,6 @@ PlaybackBarFactory* CurrentPlaybackBarFactory()
 
 PlaybackBarFactory* SetPlaybackBarFactory(PlaybackBarFactory* factory)
 {
+    ZYL_GUI_THREAD_ONLY("SetPlaybackBarFactory");
     return std::exchange(currentFactory, factory);
 }

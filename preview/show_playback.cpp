@@ -2,6 +2,7 @@
 
 #include "foundation/files/fs_display_name.h"
 #include "foundation/strings/saturating_int.h"
+#include "platform/core/gui_thread.h"
 #include "preview/collect_paths.h"
 #include "preview/l_beamvista_status_callback.h"
 #include "preview/playback_time.h"
@@ -82,6 +83,7 @@ void LShowPlayback::SetHold(bool hold)
 bool LShowPlayback::AddShow(const XAString& path, const XAString& data, int32_t dataSize, int32_t* need,
                             bool complete)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::AddShow");
     if (!host_.HasWindow())
         return false;
     XAString name = data.IsEmpty() ? ResolveLink(path) : path;
@@ -128,6 +130,7 @@ int32_t LShowPlayback::DropFailedEntry(bool backwards, bool& report)
 
 bool LShowPlayback::OpenEntry(int32_t index, bool backwards, bool report, int32_t* need, bool complete)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::OpenEntry");
     // A chain of failures drops one entry per round, so it ends with an open show or no list.
     for (;;) {
         if (entries_.empty())
@@ -176,11 +179,13 @@ void LShowPlayback::StartShow(bool backwards, bool complete)
 
 bool LShowPlayback::StepFile(bool next)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::StepFile");
     return OpenEntry(currentIndex_ + (next ? 1 : -1), false, true, nullptr, true);
 }
 
 bool LShowPlayback::ContinueFromMemory(const XAString& name, const XAString& data, int32_t size, bool final)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::ContinueFromMemory");
     opened_ = true;
     currentData_ = data;
     currentDataInfo_ = size;
@@ -194,6 +199,7 @@ bool LShowPlayback::ContinueFromMemory(const XAString& name, const XAString& dat
 
 void LShowPlayback::CloseShow()
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::CloseShow");
     pump_.Stop();
     host_.OnShowClosing();
     stream_.Close();
@@ -213,6 +219,7 @@ void LShowPlayback::CloseShow()
 
 bool LShowPlayback::CloseCurrentEntry()
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::CloseCurrentEntry");
     const int32_t index = currentIndex_;
     CloseShow();
     if (index < 0 || index >= EntryCount())
@@ -223,6 +230,7 @@ bool LShowPlayback::CloseCurrentEntry()
 
 void LShowPlayback::CloseAll(bool dropPictures)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::CloseAll");
     if (dropPictures)
         host_.DropPostedFrames();
     CloseShow();
@@ -233,12 +241,14 @@ void LShowPlayback::CloseAll(bool dropPictures)
 
 bool LShowPlayback::OpenPath(const XAString& path, bool replace)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::OpenPath");
     std::vector<XAString> list;
     return CollectPaths(path, list) && OpenCollected(std::move(list), replace);
 }
 
 bool LShowPlayback::OpenCollected(std::vector<XAString> list, bool replace)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::OpenCollected");
     SortPathsNatural(list);
     for (const XAString& path : list) {
         if (HasExtension(path, "zyl")) {
@@ -262,6 +272,7 @@ bool LShowPlayback::OpenCollected(std::vector<XAString> list, bool replace)
 
 bool LShowPlayback::OpenDropped(const std::vector<XAString>& names, bool append)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::OpenDropped");
     std::vector<XAString> list;
     for (const XAString& name : names) {
         if (!CollectPaths(name, list))
@@ -280,6 +291,7 @@ void LShowPlayback::FollowAudioClock()
 
 bool LShowPlayback::Pause()
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::Pause");
     if (!IsShowOpen())
         return false;
     if (paused_)
@@ -296,6 +308,7 @@ bool LShowPlayback::Pause()
 
 bool LShowPlayback::Play()
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::Play");
     if (!IsShowOpen())
         return false;
     if (!paused_)
@@ -310,6 +323,7 @@ bool LShowPlayback::Play()
 
 bool LShowPlayback::Stop()
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::Stop");
     if (!IsShowOpen())
         return false;
     const int64_t first = stream_.FirstTime();
@@ -324,11 +338,13 @@ bool LShowPlayback::Stop()
 
 bool LShowPlayback::TogglePlayPause()
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::TogglePlayPause");
     return paused_ ? Play() : Pause();
 }
 
 bool LShowPlayback::Seek(int64_t time, bool absolute, bool clamp, bool keepPaused)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::Seek");
     if (!IsShowOpen() || !opened_)
         return false;
     seekPausedAtEnd_ = paused_ && keepPaused;
@@ -353,6 +369,7 @@ bool LShowPlayback::Seek(int64_t time, bool absolute, bool clamp, bool keepPause
 
 bool LShowPlayback::Navigate(uint32_t flags)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::Navigate");
     const int64_t first = stream_.FirstTime();
     const int64_t last = stream_.LastTime();
     if (flags & kNavigateBeginning)
@@ -370,11 +387,13 @@ bool LShowPlayback::Navigate(uint32_t flags)
 
 bool LShowPlayback::SeekToTime(int64_t time, bool keepPaused)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::SeekToTime");
     return Seek(time, true, true, keepPaused);
 }
 
 bool LShowPlayback::SeekFraction(float fraction)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::SeekFraction");
     const double share = std::isfinite(fraction) ? std::clamp<double>(fraction, 0.0, 1.0) : 0.0;
     const int64_t first = stream_.FirstTime();
     const double span = static_cast<double>(SaturatingSub(stream_.LastTime(), first));
@@ -383,6 +402,7 @@ bool LShowPlayback::SeekFraction(float fraction)
 
 bool LShowPlayback::SetMute(bool on)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::SetMute");
     if (!pump_.SetMute(on))
         return false;
     host_.NotifyStatus(kStatusMute);
@@ -437,6 +457,7 @@ void LShowPlayback::UpdateProgress(int64_t position)
 
 void LShowPlayback::StepPlayback()
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::StepPlayback");
     for (int32_t pass = 0; pass < 2 && IsShowOpen(); ++pass) {
         FollowAudioClock();
         playClock_.Advance(PlaybackTick());
@@ -454,6 +475,7 @@ void LShowPlayback::StepPlayback()
 
 bool LShowPlayback::CheckShowBounds(int64_t position)
 {
+    ZYL_GUI_THREAD_ONLY("LShowPlayback::CheckShowBounds");
     if (!IsShowOpen())
         return false;
     if (seekPausedAtEnd_) {

@@ -3,7 +3,8 @@
 // memory, forwards or backwards, dropping the ones that fail), play, pause, stop, seeks and
 // steps, closing, the play clock that follows the audio clock, the hold of a show still
 // arriving, and the advance at a show's ends. The preview owns one and is its host.
-// GUI thread only; the sound is fed on a thread of the pump's own (see LAudioPump).
+// GUI thread only (the operations check it where thread checks are built in); the sound is fed on
+// a thread of the pump's own (see LAudioPump), which never calls back here.
 
 #include "preview/audio_pump.h"
 #include "show/l_time_ramp.h"

@@ -1,7 +1,8 @@
 #include "preview/test_support/playback_harness.h"
 
-#include "preview/l_beamvista_status_callback.h"
 #include "foundation/files/test_support/temp_tree_fixture.h"
+#include "platform/core/gui_thread.h"
+#include "preview/l_beamvista_status_callback.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 #include <cstdlib>
 #include <functional>
 #include <ios>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -517,6 +521,42 @@ TEST_F(ShowPlaybackTest, FailingShowsAreDroppedWithOneBoxPerChain)
             EXPECT_TRUE(box.ends_with("\n\nInvalid Zyl file!")) << box;
         }
     }
+}
+
+std::vector<std::string> offThreadCalls;
+
+bool NoteOffThreadCall(int16_t& siteFlag, const char* file, int32_t line, const char* operation)
+{
+    offThreadCalls.push_back(operation);
+    return false;
+}
+
+// The playback is driven from the GUI thread alone (the sound feeder never calls it); a call from
+// elsewhere is reported by name.
+TEST_F(ShowPlaybackTest, AnOperationCalledElsewhereIsReported)
+{
+    PlaybackHarness h(48000);
+    struct Case
+    {
+        const char* operation;
+        std::function<void(LShowPlayback&)> run;
+    };
+    const Case cases[] = {
+        {"LShowPlayback::Play", [](LShowPlayback& p) { p.Play(); }},
+        {"LShowPlayback::Pause", [](LShowPlayback& p) { p.Pause(); }},
+        {"LShowPlayback::Navigate", [](LShowPlayback& p) { p.Navigate(LShowPlayback::kNavigateForward); }},
+        {"LShowPlayback::SetMute", [](LShowPlayback& p) { p.SetMute(true); }},
+        {"LShowPlayback::StepPlayback", [](LShowPlayback& p) { p.StepPlayback(); }},
+        {"LShowPlayback::CloseAll", [](LShowPlayback& p) { p.CloseAll(false); }},
+    };
+    const GuiThreadReport previous = SetGuiThreadReport(&NoteOffThreadCall);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        offThreadCalls.clear();
+        std::thread([&] { c.run(h.playback); }).join();
+        EXPECT_NE(std::find(offThreadCalls.begin(), offThreadCalls.end(), c.operation), offThreadCalls.end());
+    }
+    SetGuiThreadReport(previous);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "shell/c_child_view.h"
 
 #include "platform/core/clipboard_memory.h"
-#include "platform/core/deliverable_kind.h"
+#include "platform/core/deliverable_policy.h"
 #include "preview/test_support/preview_test_fixture.h"
 #include "shell/command_ids.h"
 
@@ -114,11 +114,11 @@ TEST_F(ChildViewTest, InTheControlOpenCutCopyAndPasteDoNothing)
     ASSERT_TRUE(preview.HasBackgroundPicture(0)) << "the player pastes";
     ASSERT_FALSE(HImage::Create("other", 5, 2, true, false)->ToClipboard().Failed());
 
-    const DeliverableKind before = CurrentDeliverableKind();
-    SetDeliverableKind(DeliverableKind::Control);
-    for (const int32_t id : {kOpen, kCut, kCopy, kPaste})
-        EXPECT_TRUE(view.OnCmdMsg(id, UiCommandCode::Execute, nullptr)) << id;
-    SetDeliverableKind(before);
+    {
+        ScopedDeliverablePolicy inControl(&DeliverablePolicyOf(DeliverableKind::Control));
+        for (const int32_t id : {kOpen, kCut, kCopy, kPaste})
+            EXPECT_TRUE(view.OnCmdMsg(id, UiCommandCode::Execute, nullptr)) << id;
+    }
 
     EXPECT_TRUE(ui_.fileDialogs.empty());
     HImageRef held;

@@ -1,7 +1,7 @@
 #include "shell/skin_placement.h"
 
 #include "foundation/registry/reg_key.h"
-#include "platform/core/deliverable_kind.h"
+#include "platform/core/deliverable_policy.h"
 
 bool IsUsableStoredRect(const RasterRect& rect)
 {
@@ -12,8 +12,7 @@ bool IsUsableStoredRect(const RasterRect& rect)
 
 const char* SkinPlacementKey()
 {
-    return CurrentDeliverableKind() == DeliverableKind::Control ? kControlSkinPlacementKey
-                                                                : kSkinPlacementKey;
+    return CurrentDeliverablePolicy().placementKey;
 }
 
 SkinPlacement LoadSkinPlacement()

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-inline constexpr const char* kSkinPlacementKey = "Zyl Player\\Window";
-inline constexpr const char* kControlSkinPlacementKey = "Zyl Player ActiveX\\Window";
 inline constexpr RasterRect kDefaultSkinRect{64, 64, 704, 544};
 // A stored side must be longer than this, and no longer than a picture may be.
 inline constexpr int32_t kMinStoredSide = 16;

@@ -1,7 +1,7 @@
 #include "shell/skin_placement.h"
 
 #include "foundation/registry/reg_key.h"
-#include "platform/core/deliverable_kind.h"
+#include "platform/core/deliverable_policy.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ class SkinPlacementTest : public ::testing::Test
 
     static void Store(const RasterRect& rect, bool skinMin)
     {
-        LRegKey key(kSkinPlacementKey, true);
+        LRegKey key("Zyl Player\\Window", true);
         key.WriteInt("Left", rect.left);
         key.WriteInt("Top", rect.top);
         key.WriteInt("Right", rect.right);
@@ -100,7 +100,7 @@ TEST_F(SkinPlacementTest, StoredRectanglesTakenOrRefused)
 TEST_F(SkinPlacementTest, SkinMinNeedsAllFourSides)
 {
     {
-        LRegKey key(kSkinPlacementKey, true);
+        LRegKey key("Zyl Player\\Window", true);
         key.WriteInt("Left", 10);
         key.WriteInt("Top", 10);
         key.WriteInt("Right", 500);
@@ -133,11 +133,12 @@ TEST_F(SkinPlacementTest, TheControlsFrameKeepsItsPlacementApartFromThePlayers)
     const RasterRect player{20, 30, 820, 630};
     const RasterRect control{100, 200, 420, 440};
     SaveSkinPlacement(false, &player, false);
-    const DeliverableKind before = CurrentDeliverableKind();
-    SetDeliverableKind(DeliverableKind::Control);
-    SaveSkinPlacement(false, &control, true);
-    const SkinPlacement controls = LoadSkinPlacement();
-    SetDeliverableKind(before);
+    SkinPlacement controls;
+    {
+        ScopedDeliverablePolicy inControl(&DeliverablePolicyOf(DeliverableKind::Control));
+        SaveSkinPlacement(false, &control, true);
+        controls = LoadSkinPlacement();
+    }
 
     EXPECT_TRUE(SameRect(controls.rect, control));
     EXPECT_TRUE(controls.skinMin);

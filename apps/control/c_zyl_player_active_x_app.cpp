@@ -9,7 +9,7 @@
 #include "apps/control/resources/control_module_resources.h"
 #include "apps/player/resources/player_resources.h"
 #include "controls/control_resources.h"
-#include "platform/core/deliverable_kind.h"
+#include "platform/core/deliverable_policy.h"
 #include "platform/core/resources.h"
 #include "preview/parameter_dialog_resources.h"
 

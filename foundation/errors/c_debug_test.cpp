@@ -1,11 +1,13 @@
 #include "foundation/errors/c_debug.h"
 
+#include "platform/core/gui_thread.h"
 #include "platform/core/test_support/message_box_fake.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -212,6 +214,24 @@ TEST(CDebugFailT, ReportsThroughTheProcessReporter)
     EXPECT_EQ(box.shown[0].text,
               "  File:  hmem.cpp\r  Line:  42\r\r  Cause: FailT (defrag_hmem_cond (): bottomup not "
               "implemented!)\r\rContinue to report cDEBUG?");
+}
+
+void GuiOnlyOperation()
+{
+    ZYL_GUI_THREAD_ONLY("GuiOnlyOperation");
+}
+
+TEST(GuiThreadReport, AnOperationRunElsewhereIsReportedByName)
+{
+    FakeMessageBox box;
+    GuiOnlyOperation();
+    EXPECT_TRUE(box.shown.empty()) << "on the GUI thread nothing is reported";
+
+    std::thread(GuiOnlyOperation).join();
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_NE(box.shown[0].text.find("GuiOnlyOperation"), std::string::npos) << box.shown[0].text;
+    EXPECT_NE(box.shown[0].text.find("c_debug_test.cpp"), std::string::npos)
+        << "the report names the call site";
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "foundation/archives/archive_xstring.h"
-#include "platform/core/clipboard.h"
 #include "foundation/pictures/dib_exchange.h"
 #include "foundation/pictures/h_image.h"
 #include "foundation/pictures/jpeg_reader.h"
 #include "foundation/pictures/png_reader.h"
-#include "foundation/tasks/gui_thread.h"
+#include "platform/core/clipboard.h"
+#include "platform/core/gui_thread.h"
 
 #include <climits>
 

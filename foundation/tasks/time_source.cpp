@@ -1,6 +1,7 @@
 #include "foundation/tasks/time_source.h"
 
 #include "foundation/strings/never_destroyed.h"
+#include "platform/core/gui_thread.h"
 
 #include <atomic>
 #include <chrono>
@@ -41,5 +42,6 @@ LTimeSource& CurrentTimeSource()
 
 LTimeSource* SetTimeSource(LTimeSource* source)
 {
+    ZYL_GUI_THREAD_ONLY("SetTimeSource");
     return replacement.exchange(source, std::memory_order_acq_rel);
 }

@@ -1,6 +1,7 @@
 #include "platform/core/clipboard.h"
 
 #include "platform/core/clipboard_memory.h"
+#include "platform/core/gui_thread.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ ClipboardService& CurrentClipboardService()
 
 ClipboardService* SetClipboardService(ClipboardService* service)
 {
+    ZYL_GUI_THREAD_ONLY("SetClipboardService");
     ClipboardService* previous = installedService;
     installedService = service;
     return previous;

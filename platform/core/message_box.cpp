@@ -1,5 +1,7 @@
 #include "platform/core/message_box.h"
 
+#include "platform/core/gui_thread.h"
+
 #include <atomic>
 
 namespace {
@@ -47,5 +49,6 @@ MessageBoxService& CurrentMessageBoxService()
 
 MessageBoxService* SetMessageBoxService(MessageBoxService* service)
 {
+    ZYL_GUI_THREAD_ONLY("SetMessageBoxService");
     return replacement.exchange(service, std::memory_order_acq_rel);
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/core/gui_thread.h"
 #include "platform/core/internal/sqlite_statement.h"
 
 namespace {
@@ -527,6 +528,7 @@ void SetSettingsLockWaits(bool allowed)
 
 SettingsStore* SetSettingsStore(SettingsStore* store)
 {
+    ZYL_GUI_THREAD_ONLY("SetSettingsStore");
     return replacement.exchange(store, std::memory_order_acq_rel);
 }
 

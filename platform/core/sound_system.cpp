@@ -1,5 +1,7 @@
 #include "platform/core/sound_device.h"
 
+#include "platform/core/gui_thread.h"
+
 #include <atomic>
 
 namespace {
@@ -16,6 +18,7 @@ SoundSystem& CurrentSoundSystem()
 
 SoundSystem* SetSoundSystem(SoundSystem* system)
 {
+    ZYL_GUI_THREAD_ONLY("SetSoundSystem");
     return replacement.exchange(system, std::memory_order_acq_rel);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/text_raster.h"
 
+#include "platform/core/gui_thread.h"
+
 #include <algorithm>
 #include <atomic>
 #include <limits>
@@ -58,6 +60,7 @@ TextRaster& CurrentTextRaster()
 
 TextRaster* SetTextRaster(TextRaster* raster)
 {
+    ZYL_GUI_THREAD_ONLY("SetTextRaster");
     return replacement.exchange(raster, std::memory_order_acq_rel);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_environment.h"
 
 #include "foundation/errors/c_error.h"
+#include "platform/core/gui_thread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -106,5 +107,6 @@ UiEnvironment& CurrentUiEnvironment()
 
 UiEnvironment* SetUiEnvironment(UiEnvironment* environment)
 {
+    ZYL_GUI_THREAD_ONLY("SetUiEnvironment");
     return replacement.exchange(environment, std::memory_order_acq_rel);
 }

@@ -1,0 +1,33 @@
+// The GUI thread: the process's main thread, where the toolkit runs and where every operation
+// documented as "GUI thread only" must run. Such an operation begins with
+// ZYL_GUI_THREAD_ONLY("what it is"); in debug builds and test trees (platform built with
+// ZYL_THREAD_CHECKS) a call from any other thread is reported, once per call site. Elsewhere the
+// check is not built in at all.
+#pragma once
+
+#include <cstdint>
+
+bool IsGuiThread();
+
+// How a call from another thread is reported. The debug output of the layer above (cDEBUG) puts
+// itself in place in every program that links it; a program of this layer alone reports to the
+// standard error stream. Returns the one it replaced.
+using GuiThreadReport = bool (*)(int16_t& siteFlag, const char* file, int32_t line, const char* operation);
+GuiThreadReport SetGuiThreadReport(GuiThreadReport report);
+
+// Reports the operation when checks are built in and it does not run on the GUI thread; false
+// then.
+bool CheckGuiThread(int16_t& siteFlag, const char* file, int32_t line, const char* operation);
+
+#if defined(ZYL_THREAD_CHECKS)
+#define ZYL_GUI_THREAD_ONLY(operation)                                                                       \
+    do {                                                                                                     \
+        static int16_t zylGuiThreadSite = 0;                                                                 \
+        CheckGuiThread(zylGuiThreadSite, __FILE__, __LINE__, operation);                                     \
+    } while (false)
+#else
+// Without the checks not even a call: value changes pass several such operations each.
+#define ZYL_GUI_THREAD_ONLY(operation)                                                                       \
+    do {                                                                                                     \
+    } while (false)
+#endif
