@@ -107,8 +107,9 @@ TEST_F(ShowPlaybackTest, PauseFreezesTheClockWhileMuteOnlySilences)
     for (int32_t i = 0; i < 200; ++i) {
         h.Tick();
         ASSERT_EQ(h.playback.PlayClock().value, pausedAt) << "paused, tick " << i;
-        if (i >= kSettleTicks)
+        if (i >= kSettleTicks) {
             ASSERT_FALSE(h.HeardFrame().has_value()) << "paused, tick " << i;
+        }
     }
     EXPECT_EQ(h.playback.PlayState(), kPlayStatePaused);
     ASSERT_TRUE(h.playback.Play());
@@ -127,8 +128,9 @@ TEST_F(ShowPlaybackTest, PauseFreezesTheClockWhileMuteOnlySilences)
         h.Tick();
         ASSERT_EQ(h.ShownFrame(), shown + 1) << "muted, tick " << i;
         shown = h.ShownFrame();
-        if (i >= kSettleTicks)
+        if (i >= kSettleTicks) {
             ASSERT_FALSE(h.HeardFrame().has_value()) << "muted, tick " << i;
+        }
     }
     ASSERT_TRUE(h.playback.SetMute(false));
     h.Tick(kSettleTicks);

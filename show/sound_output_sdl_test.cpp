@@ -124,8 +124,9 @@ void PumpTrack(LW32DSnd& sound, const std::vector<uint8_t>& decoded, int64_t chu
     int64_t written = 0;
     ASSERT_TRUE(sound.GetCounters(played, written));
     const int64_t end = std::min<int64_t>(written + chunk, static_cast<int64_t>(decoded.size()));
-    if (end > written)
+    if (end > written) {
         ASSERT_GE(sound.Write(decoded.data() + written, static_cast<int32_t>(end - written)), 0);
+    }
 }
 
 // A move while the ring plays: the device goes on with what it holds for the lead, then with the
