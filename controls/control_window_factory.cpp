@@ -8,11 +8,6 @@ ControlWindowFactory* g_factory = nullptr;
 
 } // namespace
 
-ControlWindowFactory* CurrentControlWindowFactory()
-{
-    return g_factory;
-}
-
 ControlWindowFactory* SetControlWindowFactory(ControlWindowFactory* factory)
 {
     return std::exchange(g_factory, factory);
