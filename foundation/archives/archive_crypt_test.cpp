@@ -2,6 +2,7 @@
 
 #include "foundation/archives/archive_file.h"
 #include "foundation/archives/archive_xstring.h"
+#include "foundation/files/test_support/temp_folder.h"
 
 #include <gcrypt.h>
 #include <gtest/gtest.h>
@@ -475,8 +476,8 @@ TEST(ArchiveCrypt, ModelOfRandomWritesSeeksAndReads)
 
 TEST(ArchiveCrypt, OverAFileWithAPlainPrefix)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("archive_crypt_test_" + std::to_string(::getpid()) + ".zyl");
+    const TempFolder folder("archive_crypt");
+    const std::filesystem::path path = folder.Path() / "show.zyl";
     const Bytes prefix = Sequence(64, 100);
     const Bytes data = Sequence(2000, 7);
     {
@@ -501,7 +502,6 @@ TEST(ArchiveCrypt, OverAFileWithAPlainPrefix)
         EXPECT_EQ(out, data);
         EXPECT_TRUE(crypt.Close(false));
     }
-    std::filesystem::remove(path);
 }
 
 } // namespace
