@@ -77,7 +77,9 @@ TEST(ReplaceFileWith, CopiesAcrossFileSystemsThenRemovesTheSource)
     const std::string shared = OtherFileSystem(folder);
     if (shared.empty())
         GTEST_SKIP() << "no second file system here";
-    const std::string source = shared + "/zyl_replace_" + std::to_string(getpid()) + ".tmp";
+    const TempFolder elsewhere("zyl_replace", shared);
+    ASSERT_TRUE(elsewhere.Made());
+    const std::string source = elsewhere.File("new.tmp");
     const std::string target = folder.File("show.zyl");
     WriteText(source, "across");
     WriteText(target, "old");
@@ -109,7 +111,9 @@ TEST(ReplaceFileWith, AFailedCopyAcrossFileSystemsLeavesTheTargetAsItWas)
     if (shared.empty())
         GTEST_SKIP() << "no second file system here";
     // A folder opens but cannot be read: the copy fails after it has begun.
-    const std::string source = shared + "/zyl_replace_dir_" + std::to_string(getpid());
+    const TempFolder elsewhere("zyl_replace", shared);
+    ASSERT_TRUE(elsewhere.Made());
+    const std::string source = elsewhere.File("folder");
     std::filesystem::create_directory(source);
     const std::string target = folder.File("show.zyl");
     WriteText(target, "old");
@@ -120,7 +124,6 @@ TEST(ReplaceFileWith, AFailedCopyAcrossFileSystemsLeavesTheTargetAsItWas)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         ++entries;
     EXPECT_EQ(entries, 1) << "no partial copy is left beside the target";
-    std::filesystem::remove(source);
 }
 
 TEST(ReplaceFileWith, AFailureLeavesBothFilesAsTheyWere)
