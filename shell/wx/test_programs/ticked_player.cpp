@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 wxIMPLEMENT_APP_NO_MAIN(CKWPreviewApp);
 
@@ -112,5 +113,8 @@ int main(int argc, char** argv)
     const char* tickMs = std::getenv("ZYL_TEST_TICK_MS");
     static TickLog log(std::getenv("ZYL_TEST_TICK_LOG"), tickMs != nullptr ? std::atoi(tickMs) : 0);
     const ScopedBeamvistaTickObserver observer(&log);
+    // The shows come to the application as the player's main gives them; the tests name theirs in
+    // plain text, so the toolkit may see the whole command line.
+    wxApp::SetInstance(new CKWPreviewApp(std::vector<std::string>(argv + 1, argv + argc)));
     return wxEntry(argc, argv);
 }
