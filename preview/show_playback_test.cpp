@@ -321,7 +321,6 @@ class Download
         return Find([soundBytes](LLaserPreviewStream& s) { return s.AvailableSoundBytes() >= soundBytes; });
     }
     int32_t Size() const { return static_cast<int32_t>(bytes_.size()); }
-    const XAString& Data() const { return data_; }
 
     bool Open(LShowPlayback& playback, int32_t size) const
     {

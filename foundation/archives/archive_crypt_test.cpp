@@ -22,7 +22,6 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint64_t kStart = 0x01D9A1B2C3D4E5F6; // some FILETIME in 2023
 constexpr size_t kPrefix = 64;
-constexpr size_t kDataAt = 96;
 
 // The format as its description gives it, computed with libgcrypt's IDEA: the fixed key's
 // bytes taken as little-endian words, which libgcrypt wants as big-endian byte pairs.
