@@ -2,6 +2,7 @@
 // Goal: one int32 at a time at a quarter of read(2)'s rate, ten times the 0.025 that a call
 // through the buffer's slow path for every value gave.
 #include "foundation/archives/archive_file.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "bench/goal_ratio.h"
 
 #include <cstdlib>
@@ -20,14 +21,13 @@ constexpr double kReadI32Goal = 0.25;
 const std::string& TestFile()
 {
     static const std::string path = [] {
-        const std::string name =
-            (std::filesystem::temp_directory_path() / ("zyl_bench_" + std::to_string(::getpid()))).string();
+        static const TempFolder folder("zyl_bench");
+        const std::string name = folder.File("file");
         std::vector<char> bytes(kFileBytes, 'r');
         const int handle = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (handle < 0 || ::write(handle, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
             std::abort();
         ::close(handle);
-        std::atexit([] { std::filesystem::remove(TestFile()); });
         return name;
     }();
     return path;

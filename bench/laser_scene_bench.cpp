@@ -4,6 +4,7 @@
 // tick of a 10 ms clock, so frames are read as often as playback reads them (one in four ticks at
 // 25 frames a second). The reference draws the same vertices, captured once, with plain
 // immediate-mode GL calls in the same state.
+#include "foundation/files/test_support/temp_folder.h"
 #include "params/beamvista_pars.h"
 #include "preview/gl_batch_submission.h"
 #include "preview/laser_frame_renderer.h"
@@ -32,12 +33,11 @@ constexpr int64_t kTickUs = 10000;
 // One generated show per point count, made once per run.
 const std::string& ShowWith(int32_t points)
 {
+    static const TempFolder folder("laser_scene");
     static std::map<int32_t, std::string> shows;
     std::string& path = shows[points];
     if (path.empty()) {
-        path = (std::filesystem::temp_directory_path() /
-                ("laser_scene_" + std::to_string(getpid()) + "_" + std::to_string(points) + ".zyl"))
-                   .string();
+        path = folder.File(std::to_string(points) + ".zyl");
         ShowGeneratorOptions options;
         options.servers = kServers;
         options.channelsPerServer = kChannelsPerServer;
@@ -46,10 +46,6 @@ const std::string& ShowWith(int32_t points)
         options.blankingPeriodS = 0;
         options.userData = false;
         GenerateShow(path.c_str(), options);
-        std::atexit([] {
-            for (const auto& [count, file] : shows)
-                std::filesystem::remove(file);
-        });
     }
     return path;
 }

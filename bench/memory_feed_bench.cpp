@@ -1,7 +1,7 @@
 // Feeding a growing show to the stream 64 KiB at a time, as the control does while a one-hour,
 // 32-channel show downloads, beside memcpy of the same 64 KiB. Each step must stay far below the
 // preview's 10 ms tick.
-#include "bench/bench_folder.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "bench/throughput_ratio.h"
 #include "preview/test_support/playback_harness.h"
 #include "show/laser_preview_stream.h"
@@ -18,7 +18,7 @@ constexpr const char* kReference = "memcpy_64k";
 
 const XAString& HourShow()
 {
-    static const BenchFolder folder;
+    static const TempFolder folder("zylbench");
     static const XAString bytes = [] {
         ShowGeneratorOptions options;
         options.servers = 4;

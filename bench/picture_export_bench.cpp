@@ -3,6 +3,7 @@
 // all-sizes export (the window's size and the eight export sizes, drawn, read and written as BMP
 // files) beside writing BMP files of the same sizes from memory. Mesa's software rasteriser draws.
 #include "foundation/errors/c_error.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "foundation/pictures/h_image.h"
 #include "platform/gl/gl_offscreen.h"
 #include "platform/ui/test_support/fake_ui_environment.h"
@@ -54,9 +55,6 @@ class TemporaryExportFolder
   public:
     TemporaryExportFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "zyl_export_bench_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            folder_ = pattern;
         const char* previous = std::getenv("TMPDIR");
         hadPrevious_ = previous != nullptr;
         previous_ = previous != nullptr ? previous : "";
@@ -68,8 +66,6 @@ class TemporaryExportFolder
             ::setenv("TMPDIR", previous_.c_str(), 1);
         else
             ::unsetenv("TMPDIR");
-        std::error_code error;
-        fs::remove_all(folder_, error);
     }
     bool Ok() const { return !folder_.empty(); }
     const std::string& Folder() const { return folder_; }
@@ -81,7 +77,8 @@ class TemporaryExportFolder
     }
 
   private:
-    std::string folder_;
+    TempFolder temp_{"zyl_export_bench"};
+    const std::string folder_ = temp_.Path().string();
     std::string previous_;
     bool hadPrevious_ = false;
 };

@@ -5,6 +5,7 @@
 // its largest step and its drift, beside the same run on the system clock alone (a show without
 // sound); the budget is a mean under 1 ms, a largest deviation under one callback period and no
 // step above a tick.
+#include "foundation/files/test_support/temp_folder.h"
 #include "platform/core/test_support/sound_device_fake.h"
 #include "preview/show_playback.h"
 #include "preview/test_support/inline_feeder.h"
@@ -32,16 +33,6 @@ constexpr int32_t kClockRunSeconds = 30;
 class ShowFolder
 {
   public:
-    ShowFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zyl_bench_XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~ShowFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-    }
     std::string Make(const char* name, bool sound, int32_t seconds)
     {
         ShowGeneratorOptions o;
@@ -50,12 +41,12 @@ class ShowFolder
         o.sound = sound;
         o.soundRate = kRate;
         o.durationUs = int64_t{seconds} * kMicrosecondsPerSecond;
-        const std::string path = folder_ + "/" + name;
+        const std::string path = folder_.File(name);
         return GenerateShow(path.c_str(), o).Failed() ? std::string() : path;
     }
 
   private:
-    std::string folder_;
+    TempFolder folder_{"zyl_bench"};
 };
 
 ShowFolder& Folder()

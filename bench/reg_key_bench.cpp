@@ -1,5 +1,6 @@
 // A settings write and read through LRegKey, next to a plain SQLite INSERT and SELECT on a
 // database with the same journal settings, each in a fresh temporary folder of the same run.
+#include "foundation/files/test_support/temp_folder.h"
 #include "foundation/registry/reg_key.h"
 
 #include <benchmark/benchmark.h>
@@ -21,22 +22,12 @@ constexpr char kValue[] = "Width";
 class BenchFolder
 {
   public:
-    BenchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "reg_key_bench_XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) != nullptr ? pattern : "";
-        setenv(kPathVariable, Database().c_str(), 1);
-    }
-    ~BenchFolder()
-    {
-        unsetenv(kPathVariable);
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    fs::path Database() const { return path_ / "registry.db"; }
+    BenchFolder() { setenv(kPathVariable, Database().c_str(), 1); }
+    ~BenchFolder() { unsetenv(kPathVariable); }
+    fs::path Database() const { return folder_.Path() / "registry.db"; }
 
   private:
-    fs::path path_;
+    TempFolder folder_{"reg_key_bench"};
 };
 
 void BM_RegKeyWriteDword(benchmark::State& state)

@@ -1,6 +1,6 @@
 // Saving and loading a parameter file with four background pictures of 2 MB each, beside writing
 // the same bytes to a new file, syncing it and renaming it over the old one.
-#include "bench/bench_folder.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "bench/throughput_ratio.h"
 #include "foundation/archives/archive_file.h"
 #include "foundation/archives/archive_xstring.h"
@@ -48,7 +48,7 @@ XAString FileBytes(const LSettingsPictures& pictures)
 
 void BM_WriteSyncAndRenameTheSameBytes(benchmark::State& state)
 {
-    BenchFolder folder;
+    TempFolder folder("zylbench");
     const XAString bytes = FileBytes(FourPictures());
     const std::string target = folder.File("look.zyp");
     const std::string temporary = folder.File("look.tmp");
@@ -65,7 +65,7 @@ BENCHMARK(BM_WriteSyncAndRenameTheSameBytes);
 
 void BM_SaveAndLoadParameterFileWithFourPictures(benchmark::State& state)
 {
-    BenchFolder folder;
+    TempFolder folder("zylbench");
     const LSettingsPictures pictures = FourPictures();
     const LBeamvistaPars pars;
     const std::string path = folder.File("look.zyp");

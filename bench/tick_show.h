@@ -4,7 +4,7 @@
 // they draw with: 1280 x 720.
 #pragma once
 
-#include "bench/bench_folder.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "preview/channel_geometry.h"
 #include "tools/show_generator.h"
 
@@ -33,7 +33,7 @@ constexpr SceneView kPreviewView{1.0f, 720.0f / 1280.0f, 1.0f / 640.0f};
 inline const std::string& TickShow(bool full, bool coded)
 {
     using namespace tick_show;
-    static const BenchFolder folder;
+    static const TempFolder folder("zylbench");
     static std::map<std::pair<bool, bool>, std::string> shows;
     std::string& path = shows[{full, coded}];
     if (!path.empty())

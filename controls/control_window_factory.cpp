@@ -10,11 +10,6 @@ ControlWindowFactory* g_factory = nullptr;
 
 } // namespace
 
-ControlWindowFactory* CurrentControlWindowFactory()
-{
-    return g_factory;
-}
-
 ControlWindowFactory* SetControlWindowFactory(ControlWindowFactory* factory)
 {
     ZYL_GUI_THREAD_ONLY("SetControlWindowFactory");

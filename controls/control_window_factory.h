@@ -42,8 +42,6 @@ class ControlWindowFactory
                                   ControlWindowSink* sink) = 0;
 };
 
-// The factory in place; null when none is (every creation then fails).
-ControlWindowFactory* CurrentControlWindowFactory();
 // Puts `factory` in place and returns the one before; the caller keeps it alive meanwhile.
 ControlWindowFactory* SetControlWindowFactory(ControlWindowFactory* factory);
 

@@ -2,6 +2,7 @@
 // arriving, seeks, steps, pause, mute, clock ticks and odd moves of the sound cursor. Whatever
 // comes, nothing crashes or hangs, the current index is valid or -1, the progress stays in
 // [0, 1] and the playback holds only while the show is still arriving.
+#include "foundation/files/test_support/temp_folder.h"
 #include "preview/test_support/playback_harness.h"
 
 #include <cmath>
@@ -20,23 +21,17 @@ struct Shows
 {
     Shows()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zyl_fuzz_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (!temp.Made())
             std::abort();
-        folder = pattern;
         complete = MakeHarnessShow(folder, "a.zyl", {kRate, 3.0});
         broken = MakeBrokenShow(folder, "broken.zyl");
         if (complete.empty())
             std::abort();
         bytes = XAString(std::string_view(ReadFileBytes(complete)));
     }
-    ~Shows()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
 
-    std::string folder;
+    TempFolder temp{"zyl_fuzz"};
+    const std::string folder = temp.Path().string();
     std::string complete;
     std::string broken;
     XAString bytes;

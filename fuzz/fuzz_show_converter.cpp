@@ -20,8 +20,8 @@ constexpr int32_t kQualities[] = {60, 70, 80};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string input = folder.Path() + "/in.zyl";
-    const std::string output = folder.Path() + "/out.zyl";
+    const std::string input = folder.File("in.zyl");
+    const std::string output = folder.File("out.zyl");
     const XAString file = show_fuzz::ShowAround(data, size);
     std::ofstream(input, std::ios::binary | std::ios::trunc).write(file.CStr(), file.Length());
     std::ofstream(output, std::ios::binary | std::ios::trunc) << kOldOutput;

@@ -44,6 +44,10 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// GCC inlines these into callers' `new` expressions and then takes the memory for operator new's
+// own, not seeing that the operator new above takes it from malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* memory) noexcept
 {
     std::free(memory);
@@ -53,6 +57,7 @@ void operator delete(void* memory, std::size_t) noexcept
 {
     std::free(memory);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 

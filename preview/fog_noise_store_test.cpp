@@ -1,6 +1,7 @@
 #include "preview/fog_noise_store.h"
 
 #include "foundation/archives/archive_file.h"
+#include "foundation/files/test_support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,17 +20,10 @@ class TemporaryFolders
   public:
     TemporaryFolders()
     {
-        std::string pattern = (fs::temp_directory_path() / "fognoise_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        if (!root_.Made())
             ADD_FAILURE() << "no temporary folder";
-        root_ = pattern;
     }
-    ~TemporaryFolders()
-    {
-        std::error_code error;
-        fs::remove_all(root_, error);
-    }
-    fs::path Folder(const char* name) const { return root_ / name; }
+    fs::path Folder(const char* name) const { return root_.Path() / name; }
     std::vector<XAFsName> Folders() const
     {
         return {XAFsName(Folder("cache/Velquon/Beamvista").c_str()), XAFsName(Folder("program").c_str()),
@@ -38,13 +32,13 @@ class TemporaryFolders
     size_t FileCount() const
     {
         size_t count = 0;
-        for (const auto& entry : fs::recursive_directory_iterator(root_))
+        for (const auto& entry : fs::recursive_directory_iterator(root_.Path()))
             count += entry.is_regular_file() ? 1 : 0;
         return count;
     }
 
   private:
-    fs::path root_;
+    TempFolder root_{"fognoise"};
 };
 
 void WriteNoiseFile(const fs::path& folder, int32_t x, int32_t y, int32_t z, uint8_t fill)

@@ -2,6 +2,7 @@
 // with its parameters, in the fake window system, against files in a folder of the test's own.
 #include "foundation/archives/archive_file.h"
 #include "foundation/archives/archive_xstring.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "foundation/pictures/h_image.h"
 #include "foundation/pictures/test_support/picture_fixtures.h"
 #include "platform/core/test_support/message_box_fake.h"
@@ -68,18 +69,10 @@ class PreviewSettingsTest : public PreviewTest
     {
         const UiRect rect = kViewRect;
         EXPECT_TRUE(preview_.CreateAsChild(view_, &rect));
-        std::string pattern = (fs::temp_directory_path() / "zyl_settings_XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
         const uint32_t pixels[2] = {0x00FF0000, 0x0000FF00};
         const HImageRef image = HImageFromData(nullptr, 2, 1, 4, kImageTrueColour, 0, nullptr, pixels);
         EXPECT_FALSE(image->SaveBmp(File("picture.bmp").c_str()).Failed());
     }
-    ~PreviewSettingsTest() override
-    {
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder_);
-    }
-
     std::string File(const char* name) const { return folder_ + "/" + name; }
     const LBeamvistaPars& Live() const { return preview_.LivePars(); }
     static void SetFog(float value)
@@ -88,7 +81,8 @@ class PreviewSettingsTest : public PreviewTest
     }
     static float DefaultFog() { return BeamvistaDefaultPars().o_fog_intensity; }
 
-    std::string folder_;
+    TempFolder temp_{"zyl_settings"};
+    const std::string folder_ = temp_.Path().string();
     FakeMessageBox boxes_;
     TestPreview preview_;
 };

@@ -1,6 +1,8 @@
 // Export folders and names below a temporary folder of the test's own.
 #include "preview/picture_export.h"
 
+#include "foundation/files/test_support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,8 +21,6 @@ class PictureExportTest : public testing::Test
   protected:
     PictureExportTest()
     {
-        std::string pattern = (fs::temp_directory_path() / "zyl_export_XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
         const char* previous = std::getenv("TMPDIR");
         previous_ = previous ? previous : "";
         hadPrevious_ = previous != nullptr;
@@ -32,7 +32,6 @@ class PictureExportTest : public testing::Test
             ::setenv("TMPDIR", previous_.c_str(), 1);
         else
             ::unsetenv("TMPDIR");
-        fs::remove_all(folder_);
     }
 
     void Touch(const std::string& path)
@@ -41,7 +40,8 @@ class PictureExportTest : public testing::Test
         std::ofstream(path) << "x";
     }
 
-    std::string folder_;
+    TempFolder temp_{"zyl_export"};
+    const std::string folder_ = temp_.Path().string();
     std::string previous_;
     bool hadPrevious_ = false;
 };

@@ -1,5 +1,6 @@
 #include "preview/show_channel_drawing.h"
 
+#include "foundation/files/test_support/temp_folder.h"
 #include "foundation/tasks/worker_pool.h"
 
 #include "params/beamvista_pars.h"
@@ -56,8 +57,8 @@ class ShowChannelDrawingTest : public testing::Test
   protected:
     void SetUp() override
     {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("channel_drawing_" + std::to_string(getpid()) + ".zyl");
+        const TempFolder folder("channel_drawing");
+        const std::filesystem::path path = folder.Path() / "show.zyl";
         ShowGeneratorOptions options;
         options.servers = 2;
         options.channelsPerServer = 2;
@@ -216,8 +217,8 @@ TEST(ShowChannelDrawingWorkersTest, WorkersDrawEveryFrameAsOneThreadDoes)
     // Sixteen channels: more than one group of frames rendered side by side.
     constexpr int32_t kChannels = 16;
     constexpr int32_t kPoints = 3000;
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("channel_workers_" + std::to_string(getpid()) + ".zyl");
+    const TempFolder folder("channel_workers");
+    const std::filesystem::path path = folder.Path() / "show.zyl";
     ShowGeneratorOptions options;
     options.servers = 4;
     options.channelsPerServer = 4;

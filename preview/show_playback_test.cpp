@@ -111,8 +111,9 @@ TEST_F(ShowPlaybackTest, PauseFreezesTheClockWhileMuteOnlySilences)
     for (int32_t i = 0; i < 200; ++i) {
         h.Tick();
         ASSERT_EQ(h.playback.PlayClock().value, pausedAt) << "paused, tick " << i;
-        if (i >= kSettleTicks)
+        if (i >= kSettleTicks) {
             ASSERT_FALSE(h.HeardFrame().has_value()) << "paused, tick " << i;
+        }
     }
     EXPECT_EQ(h.playback.PlayState(), kPlayStatePaused);
     ASSERT_TRUE(h.playback.Play());
@@ -131,8 +132,9 @@ TEST_F(ShowPlaybackTest, PauseFreezesTheClockWhileMuteOnlySilences)
         h.Tick();
         ASSERT_EQ(h.ShownFrame(), shown + 1) << "muted, tick " << i;
         shown = h.ShownFrame();
-        if (i >= kSettleTicks)
+        if (i >= kSettleTicks) {
             ASSERT_FALSE(h.HeardFrame().has_value()) << "muted, tick " << i;
+        }
     }
     ASSERT_TRUE(h.playback.SetMute(false));
     h.Tick(kSettleTicks);
@@ -323,7 +325,6 @@ class Download
         return Find([soundBytes](LLaserPreviewStream& s) { return s.AvailableSoundBytes() >= soundBytes; });
     }
     int32_t Size() const { return static_cast<int32_t>(bytes_.size()); }
-    const XAString& Data() const { return data_; }
 
     bool Open(LShowPlayback& playback, int32_t size) const
     {

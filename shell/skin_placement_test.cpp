@@ -1,5 +1,6 @@
 #include "shell/skin_placement.h"
 
+#include "foundation/files/test_support/temp_folder.h"
 #include "foundation/registry/reg_key.h"
 #include "platform/core/deliverable_policy.h"
 
@@ -22,12 +23,10 @@ class SkinPlacementTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "skin_placement_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_TRUE(folder_.Made());
         if (const char* old = std::getenv(kPathVariable))
             oldPath_ = old;
-        setenv(kPathVariable, (folder_ / "registry.db").c_str(), 1);
+        setenv(kPathVariable, (folder_.Path() / "registry.db").c_str(), 1);
     }
     void TearDown() override
     {
@@ -35,8 +34,6 @@ class SkinPlacementTest : public ::testing::Test
             setenv(kPathVariable, oldPath_->c_str(), 1);
         else
             unsetenv(kPathVariable);
-        std::error_code error;
-        fs::remove_all(folder_, error);
     }
 
     static void Store(const RasterRect& rect, bool skinMin)
@@ -49,7 +46,7 @@ class SkinPlacementTest : public ::testing::Test
         key.WriteBool("SkinMin", skinMin);
     }
 
-    fs::path folder_;
+    TempFolder folder_{"skin_placement"};
     std::optional<std::string> oldPath_;
 };
 

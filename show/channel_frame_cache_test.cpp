@@ -81,8 +81,9 @@ TEST(ChannelFrameCache, GivesWhatReadFrameGivesAndReadsEachRecordOnce)
         const bool found = stream.ReadFrame(c.channel, c.time, direct);
         ASSERT_EQ(frame != nullptr, found) << c.channel << " " << c.time;
         EXPECT_EQ(frame ? MarkOf(*frame) : -2, c.mark) << c.time;
-        if (frame)
+        if (frame) {
             EXPECT_TRUE(frame->Equals(direct)) << c.time;
+        }
         EXPECT_EQ(cache.FramesRead(), c.framesRead) << c.channel << " " << c.time;
     }
     cache.Drop();

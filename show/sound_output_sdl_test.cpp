@@ -1,6 +1,7 @@
 // The sound output over SDL's own drivers: `disk` writes what the device plays to a file.
 #include "show/sound_output.h"
 
+#include "foundation/files/test_support/temp_folder.h"
 #include "show/test_support/memory_ogg_source.h"
 #include "tools/ogg_vorbis_encoder.h"
 #include "show/ogg_vorbis_stream.h"
@@ -43,8 +44,8 @@ TEST(SoundOutputSdl, DeviceHearsTheDecodedTrackInOrder)
         return static_cast<float>(0.5 *
                                   std::cos(2 * std::numbers::pi * (300 + 200 * channel) * frame / kRate));
     });
-    const auto file =
-        std::filesystem::temp_directory_path() / ("zyl_sound_output_" + std::to_string(getpid()) + ".raw");
+    const TempFolder folder("zyl_sound_output");
+    const std::filesystem::path file = folder.Path() / "sound.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "5", 1);
@@ -88,7 +89,6 @@ TEST(SoundOutputSdl, DeviceHearsTheDecodedTrackInOrder)
     }
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> heard{std::istreambuf_iterator<char>(in), {}};
-    std::filesystem::remove(file);
 
     const auto nonzero = [](uint8_t b) { return b != 0; };
     const auto leading = std::find_if(decoded.begin(), decoded.end(), nonzero) - decoded.begin();
@@ -124,8 +124,9 @@ void PumpTrack(LW32DSnd& sound, const std::vector<uint8_t>& decoded, int64_t chu
     int64_t written = 0;
     ASSERT_TRUE(sound.GetCounters(played, written));
     const int64_t end = std::min<int64_t>(written + chunk, static_cast<int64_t>(decoded.size()));
-    if (end > written)
+    if (end > written) {
         ASSERT_GE(sound.Write(decoded.data() + written, static_cast<int32_t>(end - written)), 0);
+    }
 }
 
 // A move while the ring plays: the device goes on with what it holds for the lead, then with the
@@ -141,8 +142,8 @@ TEST(SoundOutputSdl, AMoveWhilePlayingSplicesTheTrackWithoutAGap)
     });
     const std::vector<uint8_t> decoded = DecodedTrack(track);
     ASSERT_EQ(decoded.size(), static_cast<size_t>(2 * kBytesPerSecond));
-    const auto file =
-        std::filesystem::temp_directory_path() / ("zyl_sound_move_" + std::to_string(getpid()) + ".raw");
+    const TempFolder folder("zyl_sound_move");
+    const std::filesystem::path file = folder.Path() / "sound.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     // About one device period a callback: the device plays in real time, as a sound card does.
@@ -192,7 +193,6 @@ TEST(SoundOutputSdl, AMoveWhilePlayingSplicesTheTrackWithoutAGap)
     }
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> heard{std::istreambuf_iterator<char>(in), {}};
-    std::filesystem::remove(file);
 
     // The device starts with silence, then plays the track from its start.
     const auto first = std::find_if(heard.begin(), heard.end(), [](uint8_t b) { return b != 0; });

@@ -1,6 +1,7 @@
 #include "tools/show_generator.h"
 
 #include "foundation/archives/archive_file.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "show/frame.h"
 #include "show/laser_preview_stream.h"
 #include "show/ogg_vorbis_stream.h"
@@ -20,16 +21,9 @@ namespace {
 class ShowGeneratorTest : public ::testing::Test
 {
   protected:
-    ShowGeneratorTest()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zylgenXXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-    }
-    ~ShowGeneratorTest() override { std::filesystem::remove_all(folder_); }
-
     std::string Generate(const char* name, const ShowGeneratorOptions& options)
     {
-        const std::string path = (std::filesystem::path(folder_) / name).string();
+        const std::string path = folder_.File(name);
         const CError error = GenerateShow(path.c_str(), options);
         EXPECT_FALSE(error.Failed()) << error.ErrorText().CStr();
         return path;
@@ -44,7 +38,7 @@ class ShowGeneratorTest : public ::testing::Test
         return options;
     }
 
-    std::string folder_;
+    TempFolder folder_{"zylgen"};
 };
 
 TEST_F(ShowGeneratorTest, EachFormIsWhatItSays)
@@ -71,7 +65,7 @@ TEST_F(ShowGeneratorTest, EachFormIsWhatItSays)
 
     const XAString truncated =
         LoadFileToString(Generate("truncated.zyl", Small(ShowForm::kTruncated)).c_str());
-    const XAString whole = LoadFileToString((std::filesystem::path(folder_) / "coded.zyl").c_str());
+    const XAString whole = LoadFileToString(folder_.File("coded.zyl").c_str());
     EXPECT_EQ(truncated.Length(), whole.Length() / 2);
     int32_t needed = 0;
     if (stream.OpenMemory(truncated, -1, &needed, false))
@@ -237,7 +231,7 @@ TEST_F(ShowGeneratorTest, OptionsOutsideTheirRangesAreRefused)
     ShowGeneratorOptions beyondBest = Small(ShowForm::kCoded);
     beyondBest.quality = 101;
     for (const ShowGeneratorOptions& options : {tooWide, noTime, tooManyPictures, beyondBest}) {
-        const std::string path = (std::filesystem::path(folder_) / "bad.zyl").string();
+        const std::string path = folder_.File("bad.zyl");
         EXPECT_EQ(GenerateShow(path.c_str(), options).ErrorText(), "Invalid show generator options!");
         EXPECT_FALSE(std::filesystem::exists(path));
     }
@@ -289,7 +283,7 @@ TEST_F(ShowGeneratorTest, RawSoundIsRefusedWhereTheConverterWouldDecodeIt)
 {
     ShowGeneratorOptions options = Small(ShowForm::kCoded);
     options.sound = options.rawSound = true;
-    EXPECT_TRUE(GenerateShow((folder_ + "/coded.zyl").c_str(), options).Failed());
+    EXPECT_TRUE(GenerateShow(folder_.File("coded.zyl").c_str(), options).Failed());
 }
 
 } // namespace

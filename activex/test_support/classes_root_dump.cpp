@@ -33,8 +33,12 @@ std::vector<std::string> DumpClassesRoot(const std::string& databasePath)
                 if (!text.empty() && text.back() == '\0') {
                     text.pop_back();
                 }
-                line += "|" + std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))) + "=" +
-                        (sqlite3_column_int(statement, 2) == 1 ? text : "<binary>");
+                // Appended piece by piece: GCC 12 warns falsely of overlapping copies (-Wrestrict)
+                // in an inlined `"|" + std::string`.
+                line.append("|")
+                    .append(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)))
+                    .append("=")
+                    .append(sqlite3_column_int(statement, 2) == 1 ? text : "<binary>");
             }
             lines.push_back(line);
         }

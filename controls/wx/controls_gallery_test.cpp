@@ -12,7 +12,6 @@
 #include "controls/l_spin.h"
 #include "controls/l_spin_xy.h"
 #include "controls/test_support/recording_handler_test_util.h"
-#include "controls/wx/test_support/private_display.h"
 #include "controls/wx/wx_control_window.h"
 #include "controls/wx/wx_controls.h"
 #include "messaging/registry_node.h"
@@ -20,6 +19,7 @@
 #include "params/beamvista_registration.h"
 #include "preview/beamvista_param_entries.h"
 #include "platform/core/dialog_units.h"
+#include "platform/wx/test_support/x_session.h"
 #include "platform/wx/ui_environment_wx.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +40,11 @@ class WxOnPrivateDisplay : public testing::Environment
   public:
     void SetUp() override
     {
-        display = std::make_unique<PrivateDisplay>();
-        if (!display->Running())
+        // With a window manager: focus and activation need one.
+        display = std::make_unique<XSession>(true);
+        if (!display->Ok())
             return;
+        display->UseInThisProcess();
         static char name[] = "controls_wx_test";
         static char* argv[] = {name, nullptr};
         int argc = 1;
@@ -66,11 +68,17 @@ class WxOnPrivateDisplay : public testing::Environment
     }
 
     static inline bool running = false;
-    static inline std::unique_ptr<PrivateDisplay> display;
+    static inline std::unique_ptr<XSession> display;
     static inline std::unique_ptr<WxUiEnvironment> desktop;
 };
 
 testing::Environment* const environment = testing::AddGlobalTestEnvironment(new WxOnPrivateDisplay);
+
+// Runs xdotool with the arguments on the private display; true when it succeeded.
+bool XdoTool(const std::string& arguments)
+{
+    return WxOnPrivateDisplay::display->Run("xdotool " + arguments) == 0;
+}
 
 // Lets the toolkit work until the condition holds or the time is up.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000)

@@ -54,7 +54,6 @@ class VectorArchive : public LArchiveBase
         Flush();
         return stream_;
     }
-    size_t ReadAt() const { return readAt_; }
     const std::vector<int32_t>& Writes() const { return writes_; }
 
   private:

@@ -2,6 +2,7 @@
 
 #include "foundation/archives/archive_file.h"
 #include "foundation/archives/archive_xstring.h"
+#include "foundation/files/test_support/temp_folder.h"
 
 #include <gcrypt.h>
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint64_t kStart = 0x01D9A1B2C3D4E5F6; // some FILETIME in 2023
 constexpr size_t kPrefix = 64;
-constexpr size_t kDataAt = 96;
 
 // The format as its description gives it, computed with libgcrypt's IDEA: the fixed key's
 // bytes taken as little-endian words, which libgcrypt wants as big-endian byte pairs.
@@ -475,8 +475,8 @@ TEST(ArchiveCrypt, ModelOfRandomWritesSeeksAndReads)
 
 TEST(ArchiveCrypt, OverAFileWithAPlainPrefix)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("archive_crypt_test_" + std::to_string(::getpid()) + ".zyl");
+    const TempFolder folder("archive_crypt");
+    const std::filesystem::path path = folder.Path() / "show.zyl";
     const Bytes prefix = Sequence(64, 100);
     const Bytes data = Sequence(2000, 7);
     {
@@ -501,7 +501,6 @@ TEST(ArchiveCrypt, OverAFileWithAPlainPrefix)
         EXPECT_EQ(out, data);
         EXPECT_TRUE(crypt.Close(false));
     }
-    std::filesystem::remove(path);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "foundation/archives/archive_file.h"
 
+#include "foundation/files/test_support/temp_folder.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,15 +18,9 @@ namespace fs = std::filesystem;
 class ArchiveFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "archive_file_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { ASSERT_TRUE(folder_.Made()); }
 
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    std::string PathOf(const std::string& name) const { return folder_.File(name); }
 
     void Put(const std::string& name, const std::string& bytes) const
     {
@@ -37,7 +32,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path folder_;
+    TempFolder folder_{"archive_file"};
 };
 
 std::string Text(const XAString& s)
@@ -170,7 +165,7 @@ TEST_F(ArchiveFileTest, WholeFileToString)
 TEST_F(ArchiveFileTest, FoldersDoNotOpenAsFiles)
 {
     LArchiveFile file;
-    EXPECT_FALSE(file.Open(folder_.c_str(), kArchiveFileRead));
+    EXPECT_FALSE(file.Open(folder_.Path().c_str(), kArchiveFileRead));
     EXPECT_TRUE(file.HasError());
 }
 

@@ -1,4 +1,5 @@
 #include "foundation/files/file_replace.h"
+#include "foundation/files/test_support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-class TempFolder
-{
-  public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zylreplaceXXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string File(const char* name) const { return (std::filesystem::path(path_) / name).string(); }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 std::string ReadFileBytes(const std::string& path)
 {
@@ -65,7 +47,7 @@ std::string OtherFileSystem(const TempFolder& folder)
 
 TEST(ReplaceFileWith, RenamesOverTheTarget)
 {
-    TempFolder folder;
+    TempFolder folder("zyl_replace");
     const std::string source = folder.File("new.tmp");
     const std::string target = folder.File("show.zyl");
     WriteText(source, "new");
@@ -77,7 +59,7 @@ TEST(ReplaceFileWith, RenamesOverTheTarget)
 
 TEST(ReplaceFileWith, ALinkStaysAndTheFileItNamesIsReplaced)
 {
-    TempFolder folder;
+    TempFolder folder("zyl_replace");
     const std::string source = folder.File("new.tmp");
     const std::string real = folder.File("real.zyl");
     const std::string link = folder.File("link.zyl");
@@ -91,11 +73,13 @@ TEST(ReplaceFileWith, ALinkStaysAndTheFileItNamesIsReplaced)
 
 TEST(ReplaceFileWith, CopiesAcrossFileSystemsThenRemovesTheSource)
 {
-    TempFolder folder;
+    TempFolder folder("zyl_replace");
     const std::string shared = OtherFileSystem(folder);
     if (shared.empty())
         GTEST_SKIP() << "no second file system here";
-    const std::string source = shared + "/zyl_replace_" + std::to_string(getpid()) + ".tmp";
+    const TempFolder elsewhere("zyl_replace", shared);
+    ASSERT_TRUE(elsewhere.Made());
+    const std::string source = elsewhere.File("new.tmp");
     const std::string target = folder.File("show.zyl");
     WriteText(source, "across");
     WriteText(target, "old");
@@ -108,7 +92,7 @@ TEST(ReplaceFileWith, CopiesAcrossFileSystemsThenRemovesTheSource)
 
 TEST(ReplaceFileWith, KeepsTheReplacedFilesPermissions)
 {
-    TempFolder folder;
+    TempFolder folder("zyl_replace");
     const std::string source = folder.File("new.tmp");
     const std::string target = folder.File("show.zyl");
     WriteText(source, "new");
@@ -122,12 +106,14 @@ TEST(ReplaceFileWith, KeepsTheReplacedFilesPermissions)
 
 TEST(ReplaceFileWith, AFailedCopyAcrossFileSystemsLeavesTheTargetAsItWas)
 {
-    TempFolder folder;
+    TempFolder folder("zyl_replace");
     const std::string shared = OtherFileSystem(folder);
     if (shared.empty())
         GTEST_SKIP() << "no second file system here";
     // A folder opens but cannot be read: the copy fails after it has begun.
-    const std::string source = shared + "/zyl_replace_dir_" + std::to_string(getpid());
+    const TempFolder elsewhere("zyl_replace", shared);
+    ASSERT_TRUE(elsewhere.Made());
+    const std::string source = elsewhere.File("folder");
     std::filesystem::create_directory(source);
     const std::string target = folder.File("show.zyl");
     WriteText(target, "old");
@@ -138,12 +124,11 @@ TEST(ReplaceFileWith, AFailedCopyAcrossFileSystemsLeavesTheTargetAsItWas)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         ++entries;
     EXPECT_EQ(entries, 1) << "no partial copy is left beside the target";
-    std::filesystem::remove(source);
 }
 
 TEST(ReplaceFileWith, AFailureLeavesBothFilesAsTheyWere)
 {
-    TempFolder folder;
+    TempFolder folder("zyl_replace");
     const std::string target = folder.File("show.zyl");
     WriteText(target, "old");
     EXPECT_EQ(ReplaceFileWith(folder.File("missing.tmp").c_str(), target.c_str()), ENOENT);

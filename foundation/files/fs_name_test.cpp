@@ -1,5 +1,7 @@
 #include "foundation/files/fs_name.h"
 
+#include "foundation/files/test_support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -119,25 +121,23 @@ class XAFsNameFullPath : public ::testing::Test
     void SetUp() override
     {
         saved_ = std::filesystem::current_path();
-        folder_ = std::filesystem::temp_directory_path() / ("fs_name_test_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
+        ASSERT_TRUE(folder_.Made());
+        std::filesystem::current_path(folder_.Path());
     }
     void TearDown() override
     {
         std::filesystem::current_path(saved_);
-        std::filesystem::remove_all(folder_);
     }
-    std::string Folder() const { return folder_.string(); }
+    std::string Folder() const { return folder_.Path().string(); }
 
     std::filesystem::path saved_;
-    std::filesystem::path folder_;
+    TempFolder folder_{"fs_name_test"};
 };
 
 TEST_F(XAFsNameFullPath, Table)
 {
     const std::string folder = Folder();
-    const std::string parent = folder_.parent_path().string();
+    const std::string parent = folder_.Path().parent_path().string();
     const struct
     {
         const char* path;

@@ -145,7 +145,7 @@ TEST(LWBmp, FontTextureRoundTrip)
     const LW32GetGlyphIndices glyphs(surface);
     uint8_t present[256] = {};
     ASSERT_TRUE(glyphs.GetPresence(present, 255));
-    ASSERT_EQ(present['A'], 1);
+    ASSERT_EQ(present[uint8_t{'A'}], 1);
     surface->SetTextColour(kRgbWhite);
     surface->TextOut(2, 2, u"A");
     HImageRef image;

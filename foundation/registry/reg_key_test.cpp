@@ -1,5 +1,6 @@
 #include "foundation/registry/reg_key.h"
 
+#include "foundation/files/test_support/temp_folder.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,13 +22,11 @@ class RegKeyTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "reg_key_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_TRUE(folder_.Made());
         if (const char* old = std::getenv(kPathVariable)) {
             oldPath_ = old;
         }
-        UseStore(folder_ / "registry.db");
+        UseStore(folder_.Path() / "registry.db");
     }
     void TearDown() override
     {
@@ -36,8 +35,6 @@ class RegKeyTest : public ::testing::Test
         } else {
             unsetenv(kPathVariable);
         }
-        std::error_code error;
-        fs::remove_all(folder_, error);
     }
 
     void UseStore(const fs::path& path) { setenv(kPathVariable, path.c_str(), 1); }
@@ -59,7 +56,7 @@ class RegKeyTest : public ::testing::Test
         ASSERT_TRUE(store->SetValue(*key, name, type, data));
     }
 
-    fs::path folder_;
+    TempFolder folder_{"reg_key"};
     std::optional<std::string> oldPath_;
 };
 
@@ -216,7 +213,7 @@ TEST_F(RegKeyTest, ClosedKeyReadsNothingAndWritesNothing)
 
 TEST_F(RegKeyTest, UnusableStoreKeepsDefaultsAndRefusesWrites)
 {
-    const fs::path plainFile = folder_ / "plain-file";
+    const fs::path plainFile = folder_.Path() / "plain-file";
     std::ofstream(plainFile) << "x";
     UseStore(plainFile / "registry.db");
     LRegKey key("Zyl Player", true);
@@ -235,7 +232,7 @@ TEST_F(RegKeyTest, FailedOpenClosesThePreviousKey)
 {
     LRegKey key("Zyl Player", true);
     ASSERT_TRUE(key.IsOpen());
-    const fs::path plainFile = folder_ / "plain-file";
+    const fs::path plainFile = folder_.Path() / "plain-file";
     std::ofstream(plainFile) << "x";
     UseStore(plainFile / "registry.db");
     EXPECT_FALSE(key.Open("Zyl Player", true, SettingsRoot::CurrentUser));

@@ -130,11 +130,6 @@ const CaseFoldTable& CaseFold()
     return kSystemFold;
 }
 
-const CaseFoldTable& CaseFoldAscii()
-{
-    return kAsciiFold;
-}
-
 unsigned char FoldChar(unsigned char c)
 {
     return kSystemFold[c];

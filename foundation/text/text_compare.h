@@ -13,8 +13,6 @@ using CaseFoldTable = std::array<unsigned char, 256>;
 
 // The system fold: every byte to itself, lower-case letters to their upper-case partners.
 const CaseFoldTable& CaseFold();
-// The ASCII fold: only a-z to A-Z.
-const CaseFoldTable& CaseFoldAscii();
 
 unsigned char FoldChar(unsigned char c);
 unsigned char FoldCharAscii(unsigned char c);

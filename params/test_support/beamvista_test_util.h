@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files/test_support/temp_folder.h"
 #include "params/beamvista_pars.h"
 #include "messaging/msg_receiver_ms.h"
 #include "platform/core/settings_store.h"
@@ -57,13 +58,11 @@ class TemporarySettingsStore
   public:
     TemporarySettingsStore()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "beamvista_XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (!folder_.Made())
             ADD_FAILURE() << "no temporary folder";
-        folder_ = pattern;
         if (const char* old = std::getenv(kPathVariable))
             oldPath_ = old;
-        setenv(kPathVariable, (folder_ / "registry.db").c_str(), 1);
+        setenv(kPathVariable, (folder_.Path() / "registry.db").c_str(), 1);
     }
     ~TemporarySettingsStore()
     {
@@ -71,8 +70,6 @@ class TemporarySettingsStore
             setenv(kPathVariable, oldPath_->c_str(), 1);
         else
             unsetenv(kPathVariable);
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
     }
     TemporarySettingsStore(const TemporarySettingsStore&) = delete;
     TemporarySettingsStore& operator=(const TemporarySettingsStore&) = delete;
@@ -97,7 +94,7 @@ class TemporarySettingsStore
   private:
     static constexpr char kPathVariable[] = "ZYL_SETTINGS_DB";
 
-    std::filesystem::path folder_;
+    TempFolder folder_{"beamvista"};
     std::optional<std::string> oldPath_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/com/cat_register.h"
 
+#include "foundation/files/test_support/temp_folder.h"
 #include "platform/core/settings_store.h"
 
 #include <cstdlib>
@@ -14,15 +15,12 @@ class CatRegisterTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cat_register_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        setenv("ZYL_SETTINGS_DB", (folder_ / "registry.db").c_str(), 1);
+        ASSERT_TRUE(folder_.Made());
+        setenv("ZYL_SETTINGS_DB", (folder_.Path() / "registry.db").c_str(), 1);
     }
     void TearDown() override
     {
         unsetenv("ZYL_SETTINGS_DB");
-        std::filesystem::remove_all(folder_);
     }
 
     static std::string Stored(const std::string& path, const char* name)
@@ -33,7 +31,7 @@ class CatRegisterTest : public ::testing::Test
         return value ? std::string(value->data.begin(), value->data.end()) : "<none>";
     }
 
-    std::filesystem::path folder_;
+    TempFolder folder_{"cat_register"};
 };
 
 TEST_F(CatRegisterTest, DescriptionsKeepTheir127FirstCharacters)

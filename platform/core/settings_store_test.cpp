@@ -1,4 +1,5 @@
 #include "platform/core/settings_store.h"
+#include "foundation/files/test_support/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,28 +25,6 @@ std::vector<uint8_t> Bytes(std::initializer_list<uint8_t> bytes)
 {
     return std::vector<uint8_t>(bytes);
 }
-
-// A fresh folder for one test's database, removed afterwards.
-class TempFolder
-{
-  public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "settings_store_XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        path_ = made != nullptr ? made : "";
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(path_, error);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 // Sets or clears an environment variable for the lifetime of the object.
 class EnvOverride

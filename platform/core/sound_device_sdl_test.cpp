@@ -1,5 +1,7 @@
 #include "platform/core/sound_device.h"
 
+#include "foundation/files/test_support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,8 +90,8 @@ TEST(SdlSoundDevice, UnknownDeviceOrFormatIsRefused)
 
 TEST(SdlSoundDevice, DiskDriverReceivesTheRingInOrderThenSilence)
 {
-    const auto file =
-        std::filesystem::temp_directory_path() / ("zyl_sound_device_" + std::to_string(getpid()) + ".raw");
+    const TempFolder folder("zyl_sound_device");
+    const std::filesystem::path file = folder.Path() / "sound.raw";
     UseDriver("disk");
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "5", 1);
@@ -120,7 +122,6 @@ TEST(SdlSoundDevice, DiskDriverReceivesTheRingInOrderThenSilence)
     }
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> heard{std::istreambuf_iterator<char>(in), {}};
-    std::filesystem::remove(file);
 
     const auto first = std::find_if(heard.begin(), heard.end(), [](uint8_t b) { return b != 0; });
     ASSERT_GE(heard.end() - first, kSound);

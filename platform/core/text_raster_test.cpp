@@ -1,5 +1,6 @@
 #include "platform/core/text_raster.h"
 
+#include "foundation/files/test_support/temp_folder.h"
 #include "platform/core/internal/font_match.h"
 #include "platform/core/internal/text_raster_freetype.h"
 #include "platform/core/raster_surface.h"
@@ -186,7 +187,8 @@ TEST(TextRaster, FreeTypeRefusalNamesTheFileAndFreeTypesReason)
 {
     const std::optional<FontMatch> installed = MatchFontSpec(FontSpec{});
     ASSERT_TRUE(installed);
-    const std::string notAFont = testing::TempDir() + "not-a-font-" + std::to_string(getpid()) + ".ttf";
+    const TempFolder folder("text_raster");
+    const std::string notAFont = folder.File("not-a-font.ttf");
     std::ofstream(notAFont) << "these bytes are no font";
     struct Case
     {

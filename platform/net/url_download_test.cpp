@@ -2,6 +2,7 @@
 #include "platform/net/url_download.h"
 
 #include "foundation/archives/archive_xstring.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "foundation/tasks/test_support/fake_time_source.h"
 #include "platform/net/test_support/loopback_http_server.h"
 #include "platform/ui/test_support/fake_ui_environment.h"
@@ -364,7 +365,8 @@ TEST_F(UrlDownloadTest, TheSharedBytesStayWhileMoreArrive)
 
 TEST_F(UrlDownloadTest, FilesAreReadByAddressAndRelativeToThePage)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zyl_net_" + std::to_string(::getpid()));
+    const TempFolder temp("zyl_net");
+    const std::filesystem::path& folder = temp.Path();
     std::filesystem::create_directories(folder / "shows");
     const std::string body = Pattern(70000);
     std::ofstream(folder / "shows" / "a b.zyl", std::ios::binary) << body;
@@ -412,15 +414,14 @@ TEST_F(UrlDownloadTest, FilesAreReadByAddressAndRelativeToThePage)
             << recorder_.Result().Text().CStr();
         EXPECT_EQ(download_.Size(), 0);
     }
-    std::filesystem::remove_all(folder);
 }
 
 // A page served over the network points only at the network: no local file is read for it, so it
 // cannot even learn whether one exists. A page from a file, or none, may name files.
 TEST_F(UrlDownloadTest, APageServedOverHttpFetchesNoFile)
 {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("zyl_origin_" + std::to_string(::getpid()) + ".zyl");
+    const TempFolder folder("zyl_origin");
+    const std::filesystem::path file = folder.Path() / "show.zyl";
     std::ofstream(file, std::ios::binary) << Pattern(1000);
     server_.Serve("/show.zyl", {.body = Pattern(2000)});
     struct Case
@@ -451,14 +452,13 @@ TEST_F(UrlDownloadTest, APageServedOverHttpFetchesNoFile)
             EXPECT_EQ(download_.Size(), c.size);
         }
     }
-    std::filesystem::remove(file);
 }
 
 TEST_F(UrlDownloadTest, AFileBeyondTheUnreadLimitIsReadWhole)
 {
     // libcurl cannot pause a file: a pause there used to end the transfer with a write error.
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("zyl_net_whole_" + std::to_string(::getpid()) + ".zyl");
+    const TempFolder folder("zyl_net_whole");
+    const std::filesystem::path file = folder.Path() / "show.zyl";
     const std::string body = Pattern(300000);
     std::ofstream(file, std::ios::binary) << body;
     download_.SetLimits({.maxUnread = 16384});
@@ -466,7 +466,6 @@ TEST_F(UrlDownloadTest, AFileBeyondTheUnreadLimitIsReadWhole)
     ASSERT_TRUE(PumpToStop());
     EXPECT_FALSE(recorder_.Result().Failed()) << recorder_.Result().Text().CStr();
     EXPECT_EQ(Bytes(download_.Take()), body);
-    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -47,7 +47,9 @@ uint32_t KeySymbol(std::string_view name)
     const bool function = name.size() >= 2 && (name[0] == 'F' || name[0] == 'f') &&
                           std::isdigit(static_cast<unsigned char>(name[1]));
     if (function)
-        return gdk_keyval_from_name(("F" + std::string(name.substr(1))).c_str());
+        // Appended: GCC 12 warns falsely of overlapping copies (-Wrestrict) in an inlined
+        // `"F" + std::string`.
+        return gdk_keyval_from_name(std::string("F").append(name.substr(1)).c_str());
     return 0;
 }
 

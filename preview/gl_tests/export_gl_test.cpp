@@ -2,6 +2,7 @@
 // BMP, read back by the project's reader, where the viewport puts it, upright and in its colour;
 // the files go into their size folders below the temporary folder and the window keeps its size.
 #include "foundation/errors/c_error.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "platform/gl/gl_offscreen.h"
 #include "preview/picture_export.h"
 #include "preview/test_support/preview_test_fixture.h"
@@ -58,8 +59,7 @@ class ExportGlTest : public PreviewTest
   protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "zyl_export_gl_XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
+        ASSERT_TRUE(temp_.Made());
         const char* previous = std::getenv("TMPDIR");
         hadPrevious_ = previous != nullptr;
         previous_ = previous ? previous : "";
@@ -79,7 +79,6 @@ class ExportGlTest : public PreviewTest
             ::setenv("TMPDIR", previous_.c_str(), 1);
         else
             ::unsetenv("TMPDIR");
-        fs::remove_all(folder_);
         PreviewTest::TearDown();
     }
 
@@ -118,7 +117,8 @@ class ExportGlTest : public PreviewTest
         EXPECT_EQ(lit, 1);
     }
 
-    std::string folder_;
+    TempFolder temp_{"zyl_export_gl"};
+    const std::string folder_ = temp_.Path().string();
     std::string previous_;
     bool hadPrevious_ = false;
     OnePointPreview preview_;

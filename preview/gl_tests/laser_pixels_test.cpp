@@ -1,6 +1,7 @@
 // Where the renderer's batches land in pixels, drawn by OpenGL into an offscreen framebuffer:
 // every expectation is computed from the scene's geometry, never taken from a rendered image.
 #include "params/beamvista_pars.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "preview/gl_batch_submission.h"
 #include "preview/laser_frame_renderer.h"
 #include "preview/out_point.h"
@@ -277,8 +278,8 @@ TEST_F(LaserPixels, TheFogDriftMovesOnlyTheFogTexture)
 // drawn through the frame cache: a ring of radius 0.5 x min(w, h) / 2 pixels around the centre.
 TEST_F(LaserPixels, AStillCircleShowLandsOnItsRing)
 {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("still_circle_" + std::to_string(getpid()) + ".zyl");
+    const TempFolder folder("still_circle");
+    const std::filesystem::path path = folder.Path() / "show.zyl";
     ShowGeneratorOptions options;
     options.servers = 1;
     options.channelsPerServer = 1;

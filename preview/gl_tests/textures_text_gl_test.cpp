@@ -2,6 +2,7 @@
 // cubes computed once and cached, pictures placed against the edges, and text whose every pixel
 // is the font raster's coverage at the snapped place.
 #include "foundation/errors/c_error.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "foundation/pictures/h_image.h"
 #include "params/beamvista_registration.h"
 #include "platform/core/font_face.h"
@@ -31,9 +32,7 @@ class TexturesGlTest : public PreviewTest
     void SetUp() override
     {
         RegisterBeamvistaParameters();
-        std::string pattern = (fs::temp_directory_path() / "texgl_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_TRUE(temp_.Made());
         ProcessFogNoise().Reset({XAFsName((folder_ / "cache").c_str())});
         FogNoiseMissing = false;
         ui_.surfaceMaker = [](FakeNativeWindow& window) {
@@ -47,8 +46,6 @@ class TexturesGlTest : public PreviewTest
         preview_.CloseWindow(true);
         ProcessFogNoise().Reset(FogNoiseFolders());
         FogNoiseMissing = false;
-        std::error_code error;
-        fs::remove_all(folder_, error);
         PreviewTest::TearDown();
     }
     void Open(int32_t width, int32_t height)
@@ -81,7 +78,8 @@ class TexturesGlTest : public PreviewTest
         glTranslatef(0, 0, -1);
     }
 
-    fs::path folder_;
+    TempFolder temp_{"texgl"};
+    const fs::path& folder_ = temp_.Path();
     TestPreview preview_;
 };
 

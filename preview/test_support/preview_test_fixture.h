@@ -3,6 +3,7 @@
 // defaults afterwards, and a preview whose inner state the test may read and set.
 #pragma once
 
+#include "foundation/files/test_support/temp_folder.h"
 #include "foundation/tasks/sys_clock.h"
 #include "foundation/tasks/test_support/fake_time_source.h"
 #include "params/beamvista_pars.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 // The preview with its protected members open to tests.
@@ -38,7 +40,8 @@ class TestPreview : public LBeamvista
     void OpenShows(std::initializer_list<const char*> paths, int32_t index);
 
   private:
-    std::string showFolder_;
+    // Made by the first OpenShows.
+    std::optional<TempFolder> showFolder_;
 };
 
 class PreviewTest : public LiveParametersTest

@@ -9,8 +9,6 @@ SoundPreviewTest::SoundPreviewTest(int32_t rate)
     : rate_(rate), hardware_(std::make_shared<FakeSoundHardware>()),
       preview_(false, LBeamvistaSound{FakeSoundOpener(hardware_), RawPcmDecoders(rate), feeders_.Factory()})
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zyl_play_XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
     hardware_->writeLead = rate / 100 * RawPcmDecoder::kBlockAlign;
 }
 
@@ -18,13 +16,11 @@ SoundPreviewTest::~SoundPreviewTest()
 {
     preview_.CloseWindow(true);
     preview_.CloseAll(false);
-    std::error_code error;
-    std::filesystem::remove_all(folder_, error);
 }
 
 void SoundPreviewTest::SetUp()
 {
-    ASSERT_FALSE(folder_.empty());
+    ASSERT_TRUE(temp_.Made());
     ASSERT_TRUE(preview_.CreateAsChild(view_));
 }
 

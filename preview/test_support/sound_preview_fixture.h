@@ -3,6 +3,7 @@
 // a folder for the test's shows, removed at the end.
 #pragma once
 
+#include "foundation/files/test_support/temp_folder.h"
 #include "platform/core/test_support/sound_device_fake.h"
 #include "preview/test_support/inline_feeder.h"
 #include "preview/test_support/preview_test_fixture.h"
@@ -26,6 +27,8 @@ class SoundPreviewTest : public PreviewTest
     int32_t rate_;
     std::shared_ptr<FakeSoundHardware> hardware_;
     InlineFeeders feeders_;
+    // Declared before the preview, so that the shows close before their files go.
+    TempFolder temp_{"zyl_play"};
+    const std::string folder_ = temp_.Path().string();
     TestPreview preview_;
-    std::string folder_;
 };

@@ -50,8 +50,6 @@ class Picture
         return true;
     }
     uint32_t At(int32_t x, int32_t y) const { return pixels_[size_t(y) * width_ + x] & 0xFFFFFF; }
-    int32_t Width() const { return width_; }
-    int32_t Height() const { return height_; }
 
     // Whether the width x height block at (x, y) equals the one of `other` at (fromX, fromY).
     bool SameBlock(int32_t x, int32_t y, const Picture& other, int32_t fromX, int32_t fromY, int32_t width,

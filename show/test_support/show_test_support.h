@@ -4,6 +4,7 @@
 
 #include "foundation/archives/archive_crypt.h"
 #include "foundation/archives/archive_xstring.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "show/test_support/enciphered_show_fixture.h"
 #include "show/frame.h"
 #include "show/test_support/frame_test_commands.h"
@@ -180,24 +181,5 @@ inline LLaserPreviewBitmap TestBitmap(const char* name, uint8_t shade)
     bitmap.Load(name, &file, {1.0f, 1.0f, 0.0f, 0.0f, 1.0f});
     return bitmap;
 }
-
-class TempFolder
-{
-  public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zylshowXXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string File(const char* name) const { return (std::filesystem::path(path_) / name).string(); }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 } // namespace show_test

@@ -23,8 +23,10 @@ HRESULT EventPrinter::Invoke(DISPID id, uint16_t, std::span<const ZVariant> argu
 {
     const DispatchMember* member = events_ != nullptr ? FindDispatchMember(events_->members, id) : nullptr;
     std::string line = "event " + (member != nullptr ? std::string(member->name) : std::to_string(id));
+    // Appended piece by piece: GCC 12 warns falsely of overlapping copies (-Wrestrict) in an
+    // inlined `" " + std::string`.
     for (const ZVariant& argument : arguments) {
-        line += " " + ZVariantDisplayText(argument);
+        line.append(" ").append(ZVariantDisplayText(argument));
     }
     write_(line);
     return S_OK;

@@ -1,5 +1,7 @@
 #include "apps/host/embedding/server_library.h"
 
+#include "foundation/files/test_support/temp_folder.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,20 +16,20 @@ namespace {
 // and the reason names the file.
 TEST(ServerLibraryTest, WhatIsNoRegularFileIsRefusedAtOnce)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "server_library_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string pipe = pattern + "/libpipe.so";
+    const TempFolder temp("server_library");
+    ASSERT_TRUE(temp.Made());
+    const std::string folder = temp.Path().string();
+    const std::string pipe = folder + "/libpipe.so";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const auto& [path, text] : {std::pair{pipe, pipe + ": Not a regular file!"},
-                                     std::pair{pattern, pattern + ": Is a directory"}}) {
+                                     std::pair{folder, folder + ": Is a directory"}}) {
         std::string error;
         EXPECT_EQ(ServerLibrary::Load(path, error), nullptr);
         EXPECT_EQ(error, text);
     }
     std::string error;
-    EXPECT_EQ(ServerLibrary::Load(pattern + "/libmissing.so", error), nullptr);
+    EXPECT_EQ(ServerLibrary::Load(folder + "/libmissing.so", error), nullptr);
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
-    std::filesystem::remove_all(pattern);
 }
 
 } // namespace

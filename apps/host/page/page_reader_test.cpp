@@ -1,5 +1,7 @@
 #include "apps/host/page/page_reader.h"
 
+#include "foundation/files/test_support/temp_folder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -139,9 +141,9 @@ TEST(PageReaderTest, SizesStopAtTheLargestSideOfAWindow)
 // refused at once, where opening it would wait for a writer for good.
 TEST(PageReaderTest, FilesThatCannotBeReadAreErrorsThatSayWhy)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "page_reader_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path folder = pattern;
+    const TempFolder temp("page_reader");
+    ASSERT_TRUE(temp.Made());
+    const std::filesystem::path& folder = temp.Path();
     {
         std::ofstream file(folder / "large.html", std::ios::binary);
         file << "<object classid=clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D>";
@@ -160,7 +162,6 @@ TEST(PageReaderTest, FilesThatCannotBeReadAreErrorsThatSayWhy)
         EXPECT_TRUE(ReadPageFile(path.string(), error).empty());
         EXPECT_EQ(std::string(error.ErrorText().CStr()), text);
     }
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

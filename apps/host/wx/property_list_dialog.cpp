@@ -64,7 +64,10 @@ void PropertyListDialog::Fill()
     for (const DispatchMember* member : Properties(members_)) {
         ZVariant value;
         const HRESULT result = object_.Invoke(member->id, kDispatchPropertyGet, {}, &value);
-        const std::string text = Succeeded(result) ? ZVariantDisplayText(value) : "<" + FormatHresult(result) + ">";
+        // Appended: GCC 12 warns falsely of overlapping copies (-Wrestrict) in an inlined
+        // `"<" + std::string`.
+        const std::string text =
+            Succeeded(result) ? ZVariantDisplayText(value) : std::string("<").append(FormatHresult(result)).append(">");
         list_->InsertItem(row, wxString::FromUTF8(member->name));
         list_->SetItem(row, 1, wxString::FromUTF8(text));
         list_->SetItemData(row, member->id);

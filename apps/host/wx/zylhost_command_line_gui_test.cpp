@@ -1,6 +1,7 @@
 // zylhost's command line where it must end at once with a reason: options without their value,
 // FIFOs where a page or a library belongs, a settings database that cannot be written.
 #include "platform/wx/test_support/x_session.h"
+#include "shell/wx/test_support/gui_case_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,18 +16,10 @@ namespace {
 // A limit, not an expectation: what is refused at once ends long before it.
 constexpr const char* kLimit = "timeout 60 ";
 
-class ZylhostCommandLineGuiTest : public testing::Test
+class ZylhostCommandLineGuiTest : public GuiCaseFixture
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(session_.Ok()) << session_.Error();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zylhost_command_line_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    ZylhostCommandLineGuiTest() : GuiCaseFixture(session_, "zylhost_command_line") {}
 
     // zylhost with these arguments (and a settings database of the test's own, or this one): its
     // exit status, and its standard error in `said`.
@@ -40,10 +33,9 @@ class ZylhostCommandLineGuiTest : public testing::Test
                             &said);
     }
 
-    std::string Path(const char* name) const { return (folder_ / name).string(); }
+    std::string Path(const char* name) const { return temp_.File(name); }
 
     static XSession session_;
-    std::filesystem::path folder_;
 };
 
 XSession ZylhostCommandLineGuiTest::session_(false);

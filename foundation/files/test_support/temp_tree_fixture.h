@@ -3,10 +3,11 @@
 // that leads out of the tree.
 #pragma once
 
+#include "foundation/files/test_support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,20 +16,7 @@
 class TempTreeFixture : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zyl_tree_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
-
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::permissions(Path("readonly.txt"), std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add, error);
-        std::filesystem::remove_all(root_, error);
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.Made()); }
 
     std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
     // The root with a trailing '/'.
@@ -62,5 +50,6 @@ class TempTreeFixture : public ::testing::Test
         return names;
     }
 
-    std::filesystem::path root_;
+    TempFolder folder_{"zyl_tree"};
+    const std::filesystem::path root_ = folder_.Path();
 };

@@ -30,13 +30,6 @@ UiWindowId FakeUiEnvironment::AddWindow(UiRect clientRect, UiWindowId topLevel, 
     return id;
 }
 
-void FakeUiEnvironment::SetClientRect(UiWindowId window, UiRect clientRect)
-{
-    const auto it = others_.find(window);
-    if (it != others_.end())
-        it->second.clientRect = clientRect;
-}
-
 std::vector<FakeNativeWindow*> FakeUiEnvironment::LiveWindows() const
 {
     std::vector<FakeNativeWindow*> live;
@@ -164,12 +157,6 @@ bool FakeUiEnvironment::KillTimer(UiTimerTarget& target, uint32_t id)
 bool FakeUiEnvironment::TimerRunning(const UiTimerTarget& target, uint32_t id) const
 {
     return timers_.contains({&target, id});
-}
-
-int32_t FakeUiEnvironment::TimerPeriod(const UiTimerTarget& target, uint32_t id) const
-{
-    const auto it = timers_.find({&target, id});
-    return it != timers_.end() ? it->second : 0;
 }
 
 bool FakeUiEnvironment::FireTimer(UiTimerTarget& target, uint32_t id)

@@ -22,7 +22,6 @@ class FakeUiEnvironment final : public UiEnvironment
 
     // A window the test stands in for (a view, a frame); topLevel null makes it top-level.
     UiWindowId AddWindow(UiRect clientRect, UiWindowId topLevel = {}, UiSize chrome = {});
-    void SetClientRect(UiWindowId window, UiRect clientRect);
     // Windows made by it must go before it does.
     // The native windows made so far and still existing, oldest first.
     std::vector<FakeNativeWindow*> LiveWindows() const;
@@ -49,7 +48,6 @@ class FakeUiEnvironment final : public UiEnvironment
     uint32_t SetTimer(UiTimerTarget& target, uint32_t id, int32_t periodMs) override;
     bool KillTimer(UiTimerTarget& target, uint32_t id) override;
     bool TimerRunning(const UiTimerTarget& target, uint32_t id) const;
-    int32_t TimerPeriod(const UiTimerTarget& target, uint32_t id) const;
     // One tick of a running timer; false when it does not run.
     bool FireTimer(UiTimerTarget& target, uint32_t id);
 

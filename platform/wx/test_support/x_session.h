@@ -1,10 +1,13 @@
 // XSession: a private X server for one test program, so tests that send input never share a
 // display or its focus. Xvfb picks a free display and reports it through -displayfd; a window
-// manager (openbox) joins when the test needs one (placement, full screen, decorations). Programs
-// started through the session see its DISPLAY, GTK_THEME=Adwaita, LIBGL_ALWAYS_SOFTWARE=1 and a
-// settings database of the session's own; every process it started is ended, by its id, when it
-// goes.
+// manager (openbox) joins when the test needs one (placement, full screen, decorations, focus).
+// Programs started through the session see its DISPLAY, GTK_THEME=Adwaita,
+// LIBGL_ALWAYS_SOFTWARE=1 and a settings database of the session's own; a test that opens its
+// windows in its own process moves onto the display with UseInThisProcess. Every process the
+// session started is ended, by its id, when it goes.
 #pragma once
+
+#include "foundation/files/test_support/temp_folder.h"
 
 #include <sys/types.h>
 
@@ -25,6 +28,9 @@ class XSession
     bool Ok() const { return !display_.empty(); }
     const std::string& Error() const { return error_; }
     const std::string& Display() const { return display_; }
+    // Points this process's toolkit at the display (DISPLAY, GDK_BACKEND, GTK_THEME): call it
+    // before the toolkit starts.
+    void UseInThisProcess() const;
 
     // Starts a program on the display; its id, or -1.
     pid_t Start(const std::vector<std::string>& argv);
@@ -46,6 +52,6 @@ class XSession
     std::string display_;
     std::string error_;
     // Holds the programs' settings database; removed with the session.
-    std::string settingsFolder_;
+    TempFolder settingsFolder_{"zyl_xsession"};
     std::vector<pid_t> children_;
 };

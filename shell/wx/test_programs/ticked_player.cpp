@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 wxIMPLEMENT_APP_NO_MAIN(CKWPreviewApp);
 

@@ -4,45 +4,23 @@
 #pragma once
 
 #include "platform/wx/test_support/x_session.h"
+#include "shell/wx/test_support/gui_case_fixture.h"
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/types.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <utility>
 
-class PlayerGuiFixture : public testing::Test
+class PlayerGuiFixture : public GuiCaseFixture
 {
   protected:
     // `session`: the display the fixture's cases share; `folderPrefix` names their folders.
-    PlayerGuiFixture(XSession& session, std::string folderPrefix)
-        : display_(session), folderPrefix_(std::move(folderPrefix))
-    {
-    }
+    PlayerGuiFixture(XSession& session, const std::string& folderPrefix) : GuiCaseFixture(session, folderPrefix) {}
 
-    // What a case needs beyond the folder; runs only once the display and the folder are there.
-    virtual void SetUpCase() {}
-
-    void SetUp() final
-    {
-        ASSERT_TRUE(display_.Ok()) << display_.Error();
-        std::string pattern = (std::filesystem::temp_directory_path() / (folderPrefix_ + "_XXXXXX")).string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        SetUpCase();
-    }
     void TearDown() override
     {
         if (player_ > 0)
             display_.Stop(player_);
-        if (folder_.empty())
-            return;
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
     }
 
     // Chooses an item of the frame's menu bar by the keyboard: the skin has no menu bar, so the
@@ -73,11 +51,9 @@ class PlayerGuiFixture : public testing::Test
         display_.Run("xdotool key --delay 80 " + keys + " Return");
     }
 
-    std::string folder_;
+    const std::string folder_ = temp_.Path().string();
     pid_t player_ = -1;
 
   private:
-    XSession& display_;
-    std::string folderPrefix_;
     bool menuBarShown_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include "foundation/pictures/png_reader.h"
 #include "platform/wx/test_support/x_session.h"
+#include "shell/wx/test_support/gui_case_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,16 +43,11 @@ inline std::string ReadFile(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-class ZylhostFixture : public testing::Test
+class ZylhostFixture : public GuiCaseFixture
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(session_.Ok()) << session_.Error();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zylhost_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
+    ZylhostFixture() : GuiCaseFixture(session_, "zylhost") {}
+
     void TearDown() override
     {
         if (input_ >= 0) {
@@ -60,8 +56,6 @@ class ZylhostFixture : public testing::Test
         if (host_ > 0) {
             session_.Stop(host_);
         }
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
     }
 
     void WritePage(const std::string& body)
@@ -328,7 +322,7 @@ class ZylhostFixture : public testing::Test
     }
 
     static inline XSession session_{true};
-    std::filesystem::path folder_;
+    const std::filesystem::path& folder_ = temp_.Path();
     pid_t host_ = -1;
     int input_ = -1;
     // Commands sent, and how many of their answers were read back.

@@ -1,0 +1,55 @@
+// TempFolder: a fresh folder of its own below the system's temporary folder, for the files one test,
+// benchmark or fuzz run makes; it goes with everything in it when the object goes, also where the
+// test took the write permission away from a folder inside.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+class TempFolder
+{
+  public:
+    // `prefix` starts the folder's name, so a folder left by a killed run says whose it was.
+    explicit TempFolder(const std::string& prefix = "zyl", std::filesystem::path below = {})
+    {
+        std::error_code error;
+        if (below.empty())
+            below = std::filesystem::temp_directory_path(error);
+        std::string pattern = (below / (prefix + "_XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            path_ = pattern;
+    }
+    ~TempFolder()
+    {
+        if (path_.empty())
+            return;
+        MakeRemovable(path_);
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // False when no folder could be made; Path() is then empty.
+    bool Made() const { return !path_.empty(); }
+    const std::filesystem::path& Path() const { return path_; }
+    // A name inside the folder.
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    // A folder without write or search permission keeps its entries: give them back, top down.
+    static void MakeRemovable(const std::filesystem::path& folder)
+    {
+        std::error_code error;
+        if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error)))
+            return;
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     error);
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            MakeRemovable(entry.path());
+    }
+
+    std::filesystem::path path_;
+};
