@@ -13,7 +13,8 @@ constexpr int64_t kMaxElapsedCs = (int64_t{1} << 31) - 1;
 int64_t BandwidthLimit::Elapsed(int32_t nowCs) const
 {
     // The centisecond clock wraps like the system's did: the difference is taken modulo 2^32.
-    const int64_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(nowCs) - static_cast<uint32_t>(startCs_));
+    const int64_t elapsed =
+        static_cast<int32_t>(static_cast<uint32_t>(nowCs) - static_cast<uint32_t>(startCs_));
     return std::clamp<int64_t>(elapsed, 0, kMaxElapsedCs);
 }
 

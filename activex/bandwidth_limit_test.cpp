@@ -12,7 +12,8 @@ TEST(BandwidthLimitTest, ThrottlesOnlyForAPositiveRate)
         bool throttles;
         int32_t property;
     };
-    for (const Case& c : {Case{0, false, 0}, Case{-5, false, 0}, Case{32000, true, 32000}, Case{1, true, 1}}) {
+    for (const Case& c :
+         {Case{0, false, 0}, Case{-5, false, 0}, Case{32000, true, 32000}, Case{1, true, 1}}) {
         SCOPED_TRACE(c.bps);
         BandwidthLimit limit;
         limit.SetBitsPerSecond(c.bps, 0);

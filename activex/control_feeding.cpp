@@ -54,8 +54,9 @@ XAString ProgressText(int64_t size, uint32_t total, int64_t bufferedUs)
 {
     const double percent =
         static_cast<uint64_t>(size) > total ? kFullPercent : static_cast<double>(size) * kFullPercent / total;
-    XAString text = XAString::Format("Loading %kK of %fM (%f%%)", ByteLength(size / kBytesPerK), total / kBytesPerM,
-                                     kMegabyteDigits, kFractionDigits, percent, kPercentDigits, kFractionDigits);
+    XAString text =
+        XAString::Format("Loading %kK of %fM (%f%%)", ByteLength(size / kBytesPerK), total / kBytesPerM,
+                         kMegabyteDigits, kFractionDigits, percent, kPercentDigits, kFractionDigits);
     if (bufferedUs >= 0) {
         const double seconds = static_cast<double>(bufferedUs / kUsPerTenth) * kSecondsPerTenth;
         text = text + XAString::Format(" (Buffer %fs)", seconds, kSecondDigits, kFractionDigits);

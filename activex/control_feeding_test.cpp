@@ -232,9 +232,15 @@ TEST_F(FeedingTest, AStoppedDownloadCompletesWithWhatArrivedAndAFailedOneSaysWhy
         FeedList feedings;
         const char* status;
     } cases[] = {
-        {"cut", 4000, Failure("http://example.test/shows/demo.zyl: connection cut"), {"Open 4000", "Feed 4000 final"},
+        {"cut",
+         4000,
+         Failure("http://example.test/shows/demo.zyl: connection cut"),
+         {"Open 4000", "Feed 4000 final"},
          "http://example.test/shows/demo.zyl: connection cut"},
-        {"nothing", 0, Failure("http://example.test/shows/demo.zyl: the server answered 404 Not Found"), {},
+        {"nothing",
+         0,
+         Failure("http://example.test/shows/demo.zyl: the server answered 404 Not Found"),
+         {},
          "http://example.test/shows/demo.zyl: the server answered 404 Not Found"},
         {"ended", 4000, CError(), {"Open 4000", "Feed 4000 final"}, ""},
     };
@@ -306,7 +312,8 @@ TEST_F(FeedingTest, ReloadFetchesTheLastUrlAgainAndBeforeAnyUrlNothing)
     EXPECT_TRUE(control_->OnCommand(preview_command::kClose));
     EXPECT_EQ(Get("Url"), ZVariant::FromText(""));
     EXPECT_TRUE(control_->OnCommand(preview_command::kReload));
-    EXPECT_EQ(path_->opens, (std::vector<std::string>{"shows/a.zyl from ", "shows/a.zyl from ", "shows/a.zyl from "}));
+    EXPECT_EQ(path_->opens,
+              (std::vector<std::string>{"shows/a.zyl from ", "shows/a.zyl from ", "shows/a.zyl from "}));
     path_->Arrive(2000);
     EXPECT_EQ(Feedings(), (FeedList{"Feed 5000 final", "Open 2000"}));
     EXPECT_EQ(std::string(control_->ShowName().View()), "a.zyl");

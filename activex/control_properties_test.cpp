@@ -133,8 +133,8 @@ TEST_F(ControlPropertiesTest, PlayerPropertiesDriveThePlayer)
     EXPECT_EQ(Get("Frame"), ZVariant::FromI4(1));
     ASSERT_EQ(Put("FullScreen", ZVariant::FromBool(true)), S_OK);
     EXPECT_EQ(Get("FullScreen"), ZVariant::FromBool(true));
-    EXPECT_EQ(player_.calls, (std::vector<std::string>{"Play", "Stop", "Mute", "SeekFraction", "SetSkinLayout",
-                                                       "SetSkinLayout"}));
+    EXPECT_EQ(player_.calls, (std::vector<std::string>{"Play", "Stop", "Mute", "SeekFraction",
+                                                       "SetSkinLayout", "SetSkinLayout"}));
 }
 
 TEST_F(ControlPropertiesTest, SettingTheUrlFiresOneReadyStateChange)

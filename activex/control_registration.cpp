@@ -24,8 +24,8 @@ constexpr char kThreadingModel[] = "ThreadingModel";
 constexpr char kVersionValue[] = "Version";
 
 // The class key's sub-keys that the class registration writes and its unregistration removes.
-constexpr const char* kClassSubKeys[] = {"InprocServer32", "ProgID", "Control", "ToolboxBitmap32",
-                                         "MiscStatus", "TypeLib", "Version"};
+constexpr const char* kClassSubKeys[] = {"InprocServer32", "ProgID",  "Control", "ToolboxBitmap32",
+                                         "MiscStatus",     "TypeLib", "Version"};
 
 std::string ClassKey(const CLSID& clsid)
 {
@@ -95,10 +95,12 @@ bool RegisterTypeLib(const std::string& modulePath)
     const std::string version = TypeLibKey() + "\\" + kControlLibVersion;
     bool ok = WriteKey(version, kDefault, kControlLibDescription) &&
               WriteKey(version + "\\" + kTypeLibPlatform, kDefault, modulePath) &&
-              WriteKey(version + "\\FLAGS", kDefault, "0") && WriteKey(version + "\\HELPDIR", kDefault, FolderOf(modulePath));
+              WriteKey(version + "\\FLAGS", kDefault, "0") &&
+              WriteKey(version + "\\HELPDIR", kDefault, FolderOf(modulePath));
     for (const TypeDescription* type : {&ControlDispatchType(), &ControlEventsType()}) {
         const std::string key = "Interface\\" + FormatGuid(type->guid);
-        ok = ok && WriteKey(key, kDefault, type->name) && WriteKey(key + "\\TypeLib", kDefault, FormatGuid(kControlLibid)) &&
+        ok = ok && WriteKey(key, kDefault, type->name) &&
+             WriteKey(key + "\\TypeLib", kDefault, FormatGuid(kControlLibid)) &&
              WriteKey(key + "\\TypeLib", kVersionValue, kControlLibVersion);
     }
     return ok;
@@ -115,7 +117,8 @@ bool UnregisterTypeLib()
         LRegKey::DeleteKeyWithRoot(SettingsRoot::ClassesRoot, TypeLibKey().c_str());
     }
     for (const TypeDescription* type : {&ControlDispatchType(), &ControlEventsType()}) {
-        LRegKey::DeleteKeyWithRoot(SettingsRoot::ClassesRoot, ("Interface\\" + FormatGuid(type->guid)).c_str());
+        LRegKey::DeleteKeyWithRoot(SettingsRoot::ClassesRoot,
+                                   ("Interface\\" + FormatGuid(type->guid)).c_str());
     }
     return ok;
 }
@@ -124,10 +127,12 @@ bool RegisterControlClass(const std::string& modulePath)
 {
     const std::string clsid = FormatGuid(kControlClsid);
     const std::string key = ClassKey(kControlClsid);
-    return WriteKey(key, kDefault, kControlTypeName) && WriteKey(kControlProgId, kDefault, kControlTypeName) &&
+    return WriteKey(key, kDefault, kControlTypeName) &&
+           WriteKey(kControlProgId, kDefault, kControlTypeName) &&
            WriteKey(std::string(kControlProgId) + "\\CLSID", kDefault, clsid) &&
            WriteKey(key + "\\ProgID", kDefault, kControlProgId) &&
-           WriteKey(key + "\\InprocServer32", kDefault, modulePath) && Key(key + "\\Control", true).IsOpen() &&
+           WriteKey(key + "\\InprocServer32", kDefault, modulePath) &&
+           Key(key + "\\Control", true).IsOpen() &&
            WriteKey(key + "\\ToolboxBitmap32", kDefault, modulePath + kToolboxBitmapSuffix) &&
            WriteKey(key + "\\MiscStatus\\1", kDefault, std::to_string(kControlMiscStatus)) &&
            WriteKey(key + "\\TypeLib", kDefault, FormatGuid(kControlLibid)) &&
@@ -185,7 +190,8 @@ bool UpdatePropPageRegistry(bool registering, const std::string& modulePath)
         return UnregisterClass(kPropPageClsid, nullptr);
     }
     const std::string key = ClassKey(kPropPageClsid);
-    return WriteKey(key, kDefault, kPropPageTypeName) && WriteKey(key + "\\InprocServer32", kDefault, modulePath);
+    return WriteKey(key, kDefault, kPropPageTypeName) &&
+           WriteKey(key + "\\InprocServer32", kDefault, modulePath);
 }
 
 bool UpdateRegistryAll(bool registering, const std::string& modulePath)

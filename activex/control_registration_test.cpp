@@ -56,7 +56,8 @@ std::vector<std::string> KeptLines()
         Cat({kClass, "\\Implemented Categories\\", kInitializing}),
         "Component Categories",
         Cat({"Component Categories\\", kScripting, "|409=Controls that are safely scriptable"}),
-        Cat({"Component Categories\\", kInitializing, "|409=Controls safely initializable from persistent data"}),
+        Cat({"Component Categories\\", kInitializing,
+             "|409=Controls safely initializable from persistent data"}),
         "MIME",
         "MIME\\Database",
         "MIME\\Database\\Content Type",
@@ -122,7 +123,8 @@ TEST_F(ControlRegistrationTest, RegisteringWritesExactlyTheseKeys)
 
 TEST_F(ControlRegistrationTest, RegisteringOverAThreadingModelRemovesIt)
 {
-    LRegKey server = LRegKey::LRegKeyWithRoot(SettingsRoot::ClassesRoot, Cat({kClass, "\\InprocServer32"}).c_str(), true);
+    LRegKey server =
+        LRegKey::LRegKeyWithRoot(SettingsRoot::ClassesRoot, Cat({kClass, "\\InprocServer32"}).c_str(), true);
     ASSERT_TRUE(server.WriteString("ThreadingModel", "Apartment"));
     ASSERT_EQ(RegisterControlModule(kModule), S_OK);
     EXPECT_EQ(Dump(), RegisteredLines());

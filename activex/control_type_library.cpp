@@ -46,7 +46,7 @@ const TypeDescription kEventsType{kControlEventsIid, "_DZylPlayerActiveXEvents",
                                   "Event interface for Zyl Player ActiveX Control", TypeKind::Dispatch,
                                   kEventMembers};
 const TypeDescription* const kClassInterfaces[] = {&kDispatchType, &kEventsType};
-const TypeDescription kClassType{kControlClsid, "ZylPlayerActiveX", kControlTypeName, TypeKind::CoClass, {},
+const TypeDescription kClassType{kControlClsid,   "ZylPlayerActiveX", kControlTypeName, TypeKind::CoClass, {},
                                  kClassInterfaces};
 
 } // namespace

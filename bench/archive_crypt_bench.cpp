@@ -1,9 +1,9 @@
 // The enciphering layer's sequential write and read over memory, next to libgcrypt's IDEA
 // enciphering the same number of bytes in the same run (the cipher work the layer cannot
 // avoid). Goal: the layer reads and writes at least four times libgcrypt's rate.
+#include "bench/goal_ratio.h"
 #include "foundation/archives/archive_crypt.h"
 #include "foundation/archives/archive_xstring.h"
-#include "bench/goal_ratio.h"
 
 #include <gcrypt.h>
 

@@ -1,9 +1,9 @@
 // File archive reads of a whole file, next to read(2) with a 64 KiB buffer in the same run.
 // Goal: one int32 at a time at a quarter of read(2)'s rate, ten times the 0.025 that a call
 // through the buffer's slow path for every value gave.
+#include "bench/goal_ratio.h"
 #include "foundation/archives/archive_file.h"
 #include "foundation/files/test_support/temp_folder.h"
-#include "bench/goal_ratio.h"
 
 #include <cstdlib>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 // Feeding a growing show to the stream 64 KiB at a time, as the control does while a one-hour,
 // 32-channel show downloads, beside memcpy of the same 64 KiB. Each step must stay far below the
 // preview's 10 ms tick.
-#include "foundation/files/test_support/temp_folder.h"
 #include "bench/throughput_ratio.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "preview/test_support/playback_harness.h"
 #include "show/laser_preview_stream.h"
 #include "tools/show_generator.h"

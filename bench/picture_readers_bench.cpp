@@ -4,8 +4,8 @@
 #include "foundation/archives/archive_xstring.h"
 #include "foundation/pictures/h_image.h"
 #include "foundation/pictures/jpeg_reader.h"
-#include "foundation/pictures/test_support/picture_fixtures.h"
 #include "foundation/pictures/png_reader.h"
+#include "foundation/pictures/test_support/picture_fixtures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,9 @@
 // The preview's sound side. One feeder pass that tops up 200 ms of a show's Ogg Vorbis track
 // (decode into the staging buffer, write to the ring) beside decoding 200 ms alone; the budget is
-// well under the feeder's 10 ms period. Then 30 s of playback on SDL's dummy driver, ticking every 10 ms: how much each
-// step of the play clock strays from the time that passed between the ticks (mean and largest),
-// its largest step and its drift, beside the same run on the system clock alone (a show without
-// sound); the budget is a mean under 1 ms, a largest deviation under one callback period and no
-// step above a tick.
+// well under the feeder's 10 ms period. Then 30 s of playback on SDL's dummy driver, ticking every 10 ms: how
+// much each step of the play clock strays from the time that passed between the ticks (mean and largest), its
+// largest step and its drift, beside the same run on the system clock alone (a show without sound); the
+// budget is a mean under 1 ms, a largest deviation under one callback period and no step above a tick.
 #include "foundation/files/test_support/temp_folder.h"
 #include "platform/core/test_support/sound_device_fake.h"
 #include "preview/show_playback.h"
@@ -136,13 +135,16 @@ void RunClock(benchmark::State& state, bool sound)
         double deviationMax = 0;
         int64_t stepMax = 0;
         int32_t ticks = 0;
-        for (auto next = start + kTick; next < start + std::chrono::seconds(kClockRunSeconds); next += kTick) {
+        for (auto next = start + kTick; next < start + std::chrono::seconds(kClockRunSeconds);
+             next += kTick) {
             std::this_thread::sleep_until(next);
             playback.StepPlayback();
             const int64_t position = playback.PlayClock().value;
-            elapsed =
-                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
-            const double deviation = std::fabs(static_cast<double>((position - previous) - (elapsed - previousElapsed)));
+            elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                            start)
+                          .count();
+            const double deviation =
+                std::fabs(static_cast<double>((position - previous) - (elapsed - previousElapsed)));
             deviationSum += deviation;
             deviationMax = std::max(deviationMax, deviation);
             stepMax = std::max(stepMax, position - previous);
@@ -153,8 +155,8 @@ void RunClock(benchmark::State& state, bool sound)
         state.counters["mean_step_deviation_us"] = deviationSum / std::max(1, ticks);
         state.counters["max_step_deviation_us"] = deviationMax;
         state.counters["max_step_us"] = static_cast<double>(stepMax);
-        state.counters["drift_ppm"] =
-            static_cast<double>(previous - startPosition - elapsed) * 1e6 / static_cast<double>(std::max<int64_t>(1, elapsed));
+        state.counters["drift_ppm"] = static_cast<double>(previous - startPosition - elapsed) * 1e6 /
+                                      static_cast<double>(std::max<int64_t>(1, elapsed));
     }
 }
 

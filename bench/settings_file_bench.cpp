@@ -1,10 +1,10 @@
 // Saving and loading a parameter file with four background pictures of 2 MB each, beside writing
 // the same bytes to a new file, syncing it and renaming it over the old one.
-#include "foundation/files/test_support/temp_folder.h"
 #include "bench/throughput_ratio.h"
 #include "foundation/archives/archive_file.h"
 #include "foundation/archives/archive_xstring.h"
 #include "foundation/files/file_sync.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "foundation/pictures/h_image.h"
 #include "preview/settings_file.h"
 
@@ -23,8 +23,8 @@ LSettingsPictures FourPictures()
     std::vector<uint32_t> pixels(static_cast<size_t>(kPictureSide) * kPictureSide);
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<uint32_t>(i * 2654435761u);
-    const HImageRef image =
-        HImageFromData(nullptr, kPictureSide, kPictureSide, 2 * kPictureSide, kImageTrueColour, 0, nullptr, pixels.data());
+    const HImageRef image = HImageFromData(nullptr, kPictureSide, kPictureSide, 2 * kPictureSide,
+                                           kImageTrueColour, 0, nullptr, pixels.data());
     LArchiveXString writer;
     writer.OpenWrite(0);
     image->WriteBmp(writer);
@@ -55,8 +55,10 @@ void BM_WriteSyncAndRenameTheSameBytes(benchmark::State& state)
     ThroughputMeter meter;
     for (auto _ : state) {
         const int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (handle < 0 || ::write(handle, bytes.CStr(), static_cast<size_t>(bytes.Length())) != bytes.Length() ||
-            SyncFileHandle(handle) != 0 || ::close(handle) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0)
+        if (handle < 0 ||
+            ::write(handle, bytes.CStr(), static_cast<size_t>(bytes.Length())) != bytes.Length() ||
+            SyncFileHandle(handle) != 0 || ::close(handle) != 0 ||
+            std::rename(temporary.c_str(), target.c_str()) != 0)
             state.SkipWithError("write failed");
     }
     RecordReference("write, sync and rename", meter.Finish(state, bytes.Length()));

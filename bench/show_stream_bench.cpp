@@ -2,8 +2,8 @@
 // and converting a ten-minute show of eight channels; libgcrypt's IDEA over the same amount
 // of bytes is the reference (every stored byte of a show is deciphered once), and for the
 // conversion also a plain copy of the recorded file with read(2) and write(2) in 64 KiB blocks.
-#include "foundation/files/test_support/temp_folder.h"
 #include "bench/throughput_ratio.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "show/frame.h"
 #include "show/laser_preview_stream.h"
 #include "show/show_file_converter.h"

@@ -1,11 +1,11 @@
 // Painting the skinned frame beside memcpy of the same raster in the same run: composing a whole
 // 1,920 x 1,080 client, and the slider's repaint that follows every position change.
+#include "bench/throughput_ratio.h"
 #include "platform/core/raster_bitmap.h"
 #include "shell/skin_composer.h"
 #include "shell/skin_frame_model.h"
 #include "shell/test_support/idle_skin_frame_host.h"
 #include "tools/skin_pictures.h"
-#include "bench/throughput_ratio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +44,6 @@ SkinPicture Picture()
     return {SkinPixels().data(), 1024, 768, 1024 * 4};
 }
 
-
 struct PlayingFrame
 {
     PlayingFrame() : model(host)
@@ -79,7 +78,8 @@ void BM_SkinComposeWholeClient(benchmark::State& state)
     const SkinPicture picture = Picture();
     ThroughputMeter meter;
     for (auto _ : state) {
-        ComposeSkin(*target, picture, frame.model, {}, SkinSystemColours{}, {0, 0, kClientWidth, kClientHeight});
+        ComposeSkin(*target, picture, frame.model, {}, SkinSystemColours{},
+                    {0, 0, kClientWidth, kClientHeight});
         benchmark::DoNotOptimize(target->Bits());
     }
     ReportRatio(state, "memcpy", meter.Finish(state, kRasterBytes));

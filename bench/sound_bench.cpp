@@ -1,10 +1,10 @@
 // Ogg Vorbis decoding as a multiple of real time, and one 200 ms pump (decode and write to the
 // output's ring), each beside memcpy of the same bytes.
+#include "platform/core/test_support/sound_device_fake.h"
+#include "show/ogg_vorbis_stream.h"
+#include "show/sound_output.h"
 #include "show/test_support/memory_ogg_source.h"
 #include "tools/ogg_vorbis_encoder.h"
-#include "show/ogg_vorbis_stream.h"
-#include "platform/core/test_support/sound_device_fake.h"
-#include "show/sound_output.h"
 
 #include <benchmark/benchmark.h>
 

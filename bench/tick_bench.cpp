@@ -157,8 +157,7 @@ void BM_PlayerTick(benchmark::State& state)
         state.counters["vertices_per_tick"] = double(made) / (iterations * kTicksPerSecond);
         state.counters["channels_drawn_per_tick"] =
             double(scene.drawing.ChannelsDrawn() - drawnBefore) / (iterations * kTicksPerSecond);
-    }
-    else
+    } else
         state.counters["points_per_tick"] = double(points) / (iterations * kTicksPerSecond);
     if (full) {
         const double budget = framesPerSecond >= kTicksPerSecond ? 1.0 : 0.5;

@@ -6,7 +6,8 @@ namespace {
 
 TEST(FileFilter, ParsesPairsUpToTheClosingBars)
 {
-    const std::vector<LFileFilter> filters = ParseFileFilters("Zyl Files|*.zyl|All Files (*.*)|*.*||ignored|*.x");
+    const std::vector<LFileFilter> filters =
+        ParseFileFilters("Zyl Files|*.zyl|All Files (*.*)|*.*||ignored|*.x");
     ASSERT_EQ(filters.size(), 2u);
     EXPECT_STREQ(filters[0].description.CStr(), "Zyl Files");
     ASSERT_EQ(filters[0].patterns.size(), 1u);
@@ -32,9 +33,15 @@ TEST(FileFilter, MatchesWithoutRegardToAsciiCase)
         bool matches;
     };
     const Case cases[] = {
-        {"show.zyl", "*.zyl", true},   {"SHOW.ZYL", "*.zyl", true},  {"show.zyl.bak", "*.zyl", false},
-        {"README", "*.*", true},       {"README", "*", true},        {".hidden", "*.zyl", false},
-        {"a.zyp", "?.zyp", true},      {"ab.zyp", "?.zyp", false},   {"Ä.zyl", "*.ZYL", true},
+        {"show.zyl", "*.zyl", true},
+        {"SHOW.ZYL", "*.zyl", true},
+        {"show.zyl.bak", "*.zyl", false},
+        {"README", "*.*", true},
+        {"README", "*", true},
+        {".hidden", "*.zyl", false},
+        {"a.zyp", "?.zyp", true},
+        {"ab.zyp", "?.zyp", false},
+        {"Ä.zyl", "*.ZYL", true},
         {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},
     };
     for (const Case& c : cases)

@@ -25,14 +25,21 @@ TEST(FitRectToScreen, KeepsTheRectangleOnOneWorkArea)
 {
     const ScreenAreas screens = OneMonitor({0, 0, 1024, 768});
     const FitCase cases[] = {
-        {"100 past the right edge, margin 0", {1024 - 300, 10, 1024 + 100, 210}, 0, {624, 10, 1024, 210}, true},
+        {"100 past the right edge, margin 0",
+         {1024 - 300, 10, 1024 + 100, 210},
+         0,
+         {624, 10, 1024, 210},
+         true},
         {"margin 40, width 200: moves 60", {1024 - 100, 10, 1024 + 100, 210}, 40, {864, 10, 1064, 210}, true},
         {"the margin is at most half the size", {1010, 10, 1050, 50}, 100, {1004, 10, 1044, 50}, true},
         {"inside stays", {10, 10, 300, 200}, 0, {10, 10, 300, 200}, false},
         {"above and left", {-50, -40, 150, 160}, 0, {0, 0, 200, 200}, true},
         {"below", {10, 700, 110, 800}, 0, {10, 668, 110, 768}, true},
         {"larger than the area: left and top", {-10, -10, 2000, 1000}, 0, {0, 0, 2010, 1010}, true},
-        {"far outside, no overflow", {2147483000, 2147483000, 2147483600, 2147483600}, 0, {424, 168, 1024, 768},
+        {"far outside, no overflow",
+         {2147483000, 2147483000, 2147483600, 2147483600},
+         0,
+         {424, 168, 1024, 768},
          true},
     };
     for (const FitCase& c : cases) {
@@ -67,9 +74,12 @@ TEST(FitRectToScreen, FallsBackWhenTheMonitorsAreUnknown)
         std::optional<ScreenRect> area;
     };
     const Case cases[] = {
-        {"listing failed: the primary work area", {false, {ScreenRect{0, 0, 4000, 4000}}, primaryWork, primaryScreen},
+        {"listing failed: the primary work area",
+         {false, {ScreenRect{0, 0, 4000, 4000}}, primaryWork, primaryScreen},
          primaryWork},
-        {"no monitor readable: the primary work area", {true, {std::nullopt}, primaryWork, primaryScreen}, primaryWork},
+        {"no monitor readable: the primary work area",
+         {true, {std::nullopt}, primaryWork, primaryScreen},
+         primaryWork},
         {"no work area: the primary screen", {false, {}, std::nullopt, primaryScreen}, primaryScreen},
         {"nothing known", {false, {}, std::nullopt, ScreenRect{}}, std::nullopt},
     };

@@ -1,8 +1,8 @@
 #include "controls/l_file_dialog.h"
 
 #include "foundation/files/test_support/temp_tree_fixture.h"
-#include "platform/ui/test_support/fake_ui_environment.h"
 #include "platform/core/test_support/message_box_fake.h"
+#include "platform/ui/test_support/fake_ui_environment.h"
 
 #include <gtest/gtest.h>
 

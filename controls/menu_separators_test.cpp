@@ -50,11 +50,11 @@ TEST(RemoveRedundantMenuSeparators, LeavesNoLeadingTrailingOrDoubledSeparators)
 TEST(RemoveRedundantMenuSeparators, TidiesAMenuModelAndItsSubMenus)
 {
     using Item = UiMenuItem;
-    std::vector<UiMenuItem> items{Item::Separator(),
-                                  Item::SubMenu("File", {Item::Command(1, "Open"), Item::Separator(),
-                                                         Item::Separator(), Item::Command(2, "Exit"),
-                                                         Item::Separator()}),
-                                  Item::Separator()};
+    std::vector<UiMenuItem> items{
+        Item::Separator(),
+        Item::SubMenu("File", {Item::Command(1, "Open"), Item::Separator(), Item::Separator(),
+                               Item::Command(2, "Exit"), Item::Separator()}),
+        Item::Separator()};
     RemoveRedundantMenuSeparators(items);
     ASSERT_EQ(items.size(), 1u);
     ASSERT_EQ(items[0].items.size(), 3u);

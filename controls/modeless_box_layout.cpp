@@ -16,16 +16,30 @@ constexpr RasterRect Rect(int32_t x, int32_t y, int32_t w, int32_t h)
 constexpr int32_t kButtonWidth = 50;
 constexpr int32_t kButtonHeight = 14;
 
-constexpr ModelessBoxTemplate kThreeButtons{2146, Rect(0, 0, 172, 58), Rect(39, 7, 126, 22), Rect(7, 7, 20, 20), 3,
+constexpr ModelessBoxTemplate kThreeButtons{2146,
+                                            Rect(0, 0, 172, 58),
+                                            Rect(39, 7, 126, 22),
+                                            Rect(7, 7, 20, 20),
+                                            3,
                                             {Rect(7, 37, kButtonWidth, kButtonHeight),
                                              Rect(62, 37, kButtonWidth, kButtonHeight),
                                              Rect(115, 37, kButtonWidth, kButtonHeight)}};
-constexpr ModelessBoxTemplate kTwoButtons{2138, Rect(0, 0, 119, 58), Rect(39, 7, 73, 22), Rect(7, 7, 20, 20), 2,
-                                          {Rect(7, 37, kButtonWidth, kButtonHeight),
-                                           Rect(62, 37, kButtonWidth, kButtonHeight), RasterRect{}}};
-constexpr ModelessBoxTemplate kOneButton{2142, Rect(0, 0, 64, 58), Rect(39, 7, 18, 22), Rect(7, 7, 20, 20), 1,
-                                         {Rect(7, 37, kButtonWidth, kButtonHeight), RasterRect{}, RasterRect{}}};
-constexpr ModelessBoxTemplate kNoButton{2200, Rect(0, 0, 64, 36), Rect(39, 7, 18, 22), Rect(7, 7, 21, 20), 0, {}};
+constexpr ModelessBoxTemplate kTwoButtons{
+    2138,
+    Rect(0, 0, 119, 58),
+    Rect(39, 7, 73, 22),
+    Rect(7, 7, 20, 20),
+    2,
+    {Rect(7, 37, kButtonWidth, kButtonHeight), Rect(62, 37, kButtonWidth, kButtonHeight), RasterRect{}}};
+constexpr ModelessBoxTemplate kOneButton{
+    2142,
+    Rect(0, 0, 64, 58),
+    Rect(39, 7, 18, 22),
+    Rect(7, 7, 20, 20),
+    1,
+    {Rect(7, 37, kButtonWidth, kButtonHeight), RasterRect{}, RasterRect{}}};
+constexpr ModelessBoxTemplate kNoButton{2200, Rect(0, 0, 64, 36), Rect(39, 7, 18, 22), Rect(7, 7, 21, 20), 0,
+                                        {}};
 
 std::string Folded(const std::string& label)
 {
@@ -78,7 +92,8 @@ ModelessBoxLayout FitModelessBox(const ModelessBoxTemplate& box, int32_t textWid
     layout.icon = ConvertDialogToPixels(box.icon, base);
     layout.buttonCount = box.buttonCount;
     for (int32_t i = 0; i < box.buttonCount; ++i)
-        layout.buttons[static_cast<size_t>(i)] = ConvertDialogToPixels(box.buttons[static_cast<size_t>(i)], base);
+        layout.buttons[static_cast<size_t>(i)] =
+            ConvertDialogToPixels(box.buttons[static_cast<size_t>(i)], base);
     RasterRect& text = layout.text;
     int32_t dx = 0;
     int32_t dy = 0;
@@ -113,7 +128,8 @@ void MeasureModelessBoxText(const std::string& text, int32_t& width, int32_t& he
     while (true) {
         // Lines break only at the text's own breaks: "\r\n", "\r" or "\n".
         size_t end = text.find_first_of("\r\n", start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         const XWString wide = Str8To16(line.c_str(), u'?');
         width = std::max(width, MeasureText(*font, wide.View()).width);
         height += lineHeight;

@@ -15,15 +15,9 @@ TEST(ModelessBoxLayout, CancelIndexFromTheLabels)
         ModelessBoxLabels labels;
         int32_t cancel;
     } cases[] = {
-        {{"&Abort", "", ""}, 0},
-        {{"Yes", "No", ""}, -1},
-        {{"Retry", "c&ancel", ""}, 1},
-        {{"Cancel", "Abort", ""}, 0},
-        {{"OK", "", ""}, 0},
-        {{"&ok", "", ""}, 0},
-        {{"OK", "More", ""}, -1},
-        {{"OK", "&Cancel", ""}, 1},
-        {{"One", "Two", "ABORT"}, 2},
+        {{"&Abort", "", ""}, 0},      {{"Yes", "No", ""}, -1},    {{"Retry", "c&ancel", ""}, 1},
+        {{"Cancel", "Abort", ""}, 0}, {{"OK", "", ""}, 0},        {{"&ok", "", ""}, 0},
+        {{"OK", "More", ""}, -1},     {{"OK", "&Cancel", ""}, 1}, {{"One", "Two", "ABORT"}, 2},
         {{"", "", ""}, -1},
     };
     for (const auto& c : cases)
@@ -63,12 +57,13 @@ TEST(ModelessBoxLayout, GrowsAroundTheText)
         const auto same = [](const RasterRect& a, const RasterRect& b) {
             return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
         };
-        EXPECT_TRUE(same(layout.dialog, c.dialog)) << c.what << " dialog " << layout.dialog.right << "x"
-                                                   << layout.dialog.bottom;
-        EXPECT_TRUE(same(layout.text, c.text)) << c.what << " text " << layout.text.left << "," << layout.text.top
-                                               << "," << layout.text.right << "," << layout.text.bottom;
-        EXPECT_TRUE(same(layout.buttons[0], c.button)) << c.what << " button " << layout.buttons[0].left << ","
-                                                       << layout.buttons[0].top;
+        EXPECT_TRUE(same(layout.dialog, c.dialog))
+            << c.what << " dialog " << layout.dialog.right << "x" << layout.dialog.bottom;
+        EXPECT_TRUE(same(layout.text, c.text))
+            << c.what << " text " << layout.text.left << "," << layout.text.top << "," << layout.text.right
+            << "," << layout.text.bottom;
+        EXPECT_TRUE(same(layout.buttons[0], c.button))
+            << c.what << " button " << layout.buttons[0].left << "," << layout.buttons[0].top;
         EXPECT_EQ(layout.buttonCount, 1);
     }
 }

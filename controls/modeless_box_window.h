@@ -71,7 +71,10 @@ ModelessBoxService* SetModelessBoxService(ModelessBoxService* service);
 class ScopedModelessBoxService
 {
   public:
-    explicit ScopedModelessBoxService(ModelessBoxService& service) : previous_(SetModelessBoxService(&service)) {}
+    explicit ScopedModelessBoxService(ModelessBoxService& service)
+        : previous_(SetModelessBoxService(&service))
+    {
+    }
     ~ScopedModelessBoxService() { SetModelessBoxService(previous_); }
     ScopedModelessBoxService(const ScopedModelessBoxService&) = delete;
     ScopedModelessBoxService& operator=(const ScopedModelessBoxService&) = delete;

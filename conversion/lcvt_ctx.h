@@ -5,9 +5,9 @@
 // sink, and stops itself once an item number reaches the record's limit. Derived contexts
 // override the predicates and sinks; the base wants nothing.
 
-#include "foundation/errors/c_error.h"
 #include "conversion/lcvt_pars.h"
 #include "conversion/lpic.h"
+#include "foundation/errors/c_error.h"
 #include "foundation/strings/xa_string.h"
 
 #include <array>

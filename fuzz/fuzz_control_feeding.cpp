@@ -58,7 +58,8 @@ class StreamPlayer final : public ControlPlayer
     bool IsFullScreen() const override { return false; }
     void SetFullScreen(bool, bool) override {}
 
-    bool OpenFromMemory(const XAString&, const XAString& data, int32_t size, int32_t* threshold, bool final) override
+    bool OpenFromMemory(const XAString&, const XAString& data, int32_t size, int32_t* threshold,
+                        bool final) override
     {
         CheckSize(size);
         open_ = stream_.OpenMemory(data, size, threshold, final);

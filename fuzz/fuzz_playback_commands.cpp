@@ -147,8 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             p.SeekFraction(in.Float());
             break;
         case 11:
-            p.AddShow(XAString((in.Byte() & 1 ? shows.broken : shows.complete).c_str()), XAString(), -1, nullptr,
-                      true);
+            p.AddShow(XAString((in.Byte() & 1 ? shows.broken : shows.complete).c_str()), XAString(), -1,
+                      nullptr, true);
             break;
         default:
             if (in.Byte() & 1)

@@ -61,7 +61,8 @@ Frames Deal(const uint8_t* data, size_t size, size_t frames)
     }
     for (size_t f = 0; f < frames; ++f) {
         made.steps.push_back(ScannerSteps{made.points[f].data(), static_cast<int32_t>(made.points[f].size()),
-                                          made.runs[f].data(), static_cast<int32_t>(made.runs[f].size()), 0.0});
+                                          made.runs[f].data(), static_cast<int32_t>(made.runs[f].size()),
+                                          0.0});
     }
     return made;
 }
@@ -82,11 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Frames got = Deal(data + kHeaderBytes, size - kHeaderBytes, frames);
         SimulateScanners(got.steps, spring, damping, path);
         for (size_t f = 0; f < frames; ++f) {
-            Check(std::bit_cast<uint64_t>(got.steps[f].speedSum) == std::bit_cast<uint64_t>(expected.steps[f].speedSum));
+            Check(std::bit_cast<uint64_t>(got.steps[f].speedSum) ==
+                  std::bit_cast<uint64_t>(expected.steps[f].speedSum));
             for (size_t s = 0; s < got.points[f].size(); ++s) {
                 const LFrameOutPoint& a = got.points[f][s];
                 const LFrameOutPoint& b = expected.points[f][s];
-                Check(a.x == b.x && a.y == b.y && std::bit_cast<uint32_t>(a.speed) == std::bit_cast<uint32_t>(b.speed));
+                Check(a.x == b.x && a.y == b.y &&
+                      std::bit_cast<uint32_t>(a.speed) == std::bit_cast<uint32_t>(b.speed));
             }
         }
     }

@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (const bool shadow : {false, true}) {
         const TextBlockSize block = MeasureAtlasText(TestAtlas(), codes, shadow);
-        const int64_t widest = static_cast<int64_t>(codes.size()) * (kWidestGlyph + (shadow ? kShadowGrowth : 0));
+        const int64_t widest =
+            static_cast<int64_t>(codes.size()) * (kWidestGlyph + (shadow ? kShadowGrowth : 0));
         if (block.width < 0 || block.width > widest || block.height < 0 || block.height % kLineHeight != 0 ||
             block.height > static_cast<int64_t>(lines) * kLineHeight)
             std::abort();

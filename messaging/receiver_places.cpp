@@ -6,7 +6,6 @@ namespace {
 constexpr size_t kFirstSlots = 32;
 } // namespace
 
-
 bool LMsgReceiverPlaces::Grow()
 {
     std::vector<Slot> old;
@@ -49,7 +48,6 @@ bool LMsgReceiverPlaces::Set(LMsgReceiverInterface* receiver, Place place)
     slot = Slot{receiver, place};
     return true;
 }
-
 
 // The entries behind the removed one that could not stand in their home slot move back, so that
 // every search still finds its receiver before the first empty slot.

@@ -14,11 +14,11 @@
 // with one "."; an empty rest of the key names the node where the walk stands.
 
 #include "foundation/strings/h_array.h"
+#include "foundation/strings/xa_block.h"
+#include "foundation/strings/xa_string.h"
 #include "messaging/msg_distributor.h"
 #include "messaging/msg_receiver_ms.h"
 #include "messaging/register_value_dependants_msg_decoder.h"
-#include "foundation/strings/xa_block.h"
-#include "foundation/strings/xa_string.h"
 
 #include <cstdint>
 #include <utility>

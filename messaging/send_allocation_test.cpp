@@ -106,8 +106,10 @@ TEST(SendAllocation, RecordWriteAllocatesNothingOnceTheListsHaveGrown)
 {
     std::vector<std::unique_ptr<LValueHandlerT<LValueInt>>> handlers;
     for (int32_t i = 0; i < 40; ++i) {
-        handlers.push_back(std::make_unique<LValueHandlerT<LValueInt>>(LValueInt(0, 0, 1000, 1, 0, false, true)));
-        ASSERT_TRUE(handlers.back()->ConnectRegistry(("Test.allocation.p" + std::to_string(i)).c_str(), nullptr));
+        handlers.push_back(
+            std::make_unique<LValueHandlerT<LValueInt>>(LValueInt(0, 0, 1000, 1, 0, false, true)));
+        ASSERT_TRUE(
+            handlers.back()->ConnectRegistry(("Test.allocation.p" + std::to_string(i)).c_str(), nullptr));
     }
     CountingReceiver branch;
     ASSERT_TRUE(LMsgRegistryNode::ConnectReceiver(nullptr, "Test.allocation", &branch, 0));

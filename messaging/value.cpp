@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/strings/char_tables.h"
-#include "messaging/doubles_nearly_equal.h"
 #include "foundation/text/simple_parser.h"
+#include "messaging/doubles_nearly_equal.h"
 #include "messaging/internal/value_real_convert.h"
 #include "messaging/value_real_format.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "messaging/test_support/notify_recorder_test_util.h"
 #include "messaging/registry_node.h"
+#include "messaging/test_support/notify_recorder_test_util.h"
 #include "messaging/value_double_fmt1.h"
 #include "messaging/value_handler_bi_ref.h"
 #include "messaging/value_handler_dummy.h"

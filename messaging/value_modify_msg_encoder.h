@@ -4,8 +4,8 @@
 // and hands back its result and error position; nothing is retried.
 
 #include "foundation/errors/c_error.h"
-#include "messaging/value_modify_msg.h"
 #include "foundation/strings/xa_string.h"
+#include "messaging/value_modify_msg.h"
 
 #include <cstdint>
 

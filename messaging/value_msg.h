@@ -8,8 +8,8 @@
 // error sets the done flag, which stops a distributor before its next receiver.
 
 #include "foundation/errors/c_error.h"
-#include "messaging/msg.h"
 #include "foundation/strings/xa_string.h"
+#include "messaging/msg.h"
 
 #include <cstdint>
 

@@ -12,8 +12,8 @@
 
 #include "foundation/errors/c_error.h"
 #include "messaging/msg_receiver.h"
-#include "messaging/value_tx_list.h"
 #include "messaging/value_tx_interface.h"
+#include "messaging/value_tx_list.h"
 
 class LValueHandler;
 class LValueMsg;

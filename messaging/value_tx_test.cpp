@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "messaging/test_support/notify_recorder_test_util.h"
 #include "messaging/registry_node.h"
+#include "messaging/test_support/notify_recorder_test_util.h"
 #include "messaging/value_handler_dummy.h"
 #include "messaging/value_handler_t.h"
 #include "messaging/value_int.h"

@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "params/beamvista_parameter_objects.h"
 #include "messaging/value_double_fmt1.h"
 #include "messaging/value_int.h"
 #include "messaging/value_string.h"
+#include "params/beamvista_parameter_objects.h"
 
 namespace {
 

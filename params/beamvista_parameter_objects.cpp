@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "params/beamvista_param_table.h"
-#include "params/beamvista_pars.h"
 #include "messaging/value_double_fmt1.h"
 #include "messaging/value_handler_prerequisites.h"
 #include "messaging/value_handler_t.h"
 #include "messaging/value_int.h"
 #include "messaging/value_string.h"
+#include "params/beamvista_param_table.h"
+#include "params/beamvista_pars.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ struct Prerequisites : ValueHandlerPrerequisites
 // destroyed in reverse.
 struct Objects : Prerequisites
 {
-#define ZYL_BEAMVISTA_ROW(field, name, storage, def, min, max, step, intDigits, fracDigits, width, ...)  \
-    HandlerFor<BeamvistaStorage::storage> field{                                                         \
+#define ZYL_BEAMVISTA_ROW(field, name, storage, def, min, max, step, intDigits, fracDigits, width, ...)      \
+    HandlerFor<BeamvistaStorage::storage> field{                                                             \
         MakeValue<BeamvistaStorage::storage>(def, min, max, step, intDigits, fracDigits, width)};
 #include "params/beamvista_param_list.inc"
 #undef ZYL_BEAMVISTA_ROW

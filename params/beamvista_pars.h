@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "params/beamvista_storage.h"
 #include "foundation/strings/xa_string.h"
+#include "params/beamvista_storage.h"
 
 class LArchiveBase;
 struct BeamvistaParamDef;

@@ -1,9 +1,9 @@
 // Moving a record between the plain fields and the global parameter handlers.
 #include "params/beamvista_pars.h"
 
+#include "messaging/value_modify_msg_tx.h"
 #include "params/beamvista_param_table.h"
 #include "params/beamvista_parameter_objects.h"
-#include "messaging/value_modify_msg_tx.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // values the user has not touched.
 #include "params/beamvista_pars.h"
 
-#include "params/beamvista_param_table.h"
 #include "messaging/doubles_nearly_equal.h"
+#include "params/beamvista_param_table.h"
 
 #include <bit>
 
@@ -54,8 +54,8 @@ bool LBeamvistaPars::IsEqual(const LBeamvistaPars& other, uint32_t mask) const
 
 bool LBeamvistaPars::IsIdentical(const LBeamvistaPars& other) const
 {
-#define ZYL_BEAMVISTA_ROW(field, ...)                                                                              \
-    if (!SameBits(field, other.field))                                                                           \
+#define ZYL_BEAMVISTA_ROW(field, ...)                                                                        \
+    if (!SameBits(field, other.field))                                                                       \
         return false;
 #include "params/beamvista_param_list.inc"
 #undef ZYL_BEAMVISTA_ROW

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "messaging/value_handler_to_ref.h"
+#include "messaging/value_msg_to.h"
 #include "params/beamvista_opengl_defaults.h"
 #include "params/beamvista_param_table.h"
 #include "params/beamvista_parameter_key.h"
 #include "params/beamvista_parameter_objects.h"
 #include "params/test_support/beamvista_test_util.h"
-#include "messaging/value_handler_to_ref.h"
-#include "messaging/value_msg_to.h"
 
 namespace {
 

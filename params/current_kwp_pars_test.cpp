@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "messaging/value_msg_to.h"
 #include "params/beamvista_parameter_objects.h"
 #include "params/beamvista_registration.h"
 #include "params/test_support/beamvista_test_util.h"
-#include "messaging/value_msg_to.h"
 
 namespace {
 

@@ -56,8 +56,8 @@ bool LAudioPump::Start(LLaserPreviewStream& stream, int64_t start, bool paused, 
     }
     const int32_t rate = decoder_->Rate();
     const int32_t channels = decoder_->Channels();
-    if (!sound_.Open(rate, channels, kSampleBits, nullptr) || !sound_.CreateBuffer(rate, channels, kSampleBits, 0) ||
-        !sound_.Play(true)) {
+    if (!sound_.Open(rate, channels, kSampleBits, nullptr) ||
+        !sound_.CreateBuffer(rate, channels, kSampleBits, 0) || !sound_.Play(true)) {
         Stop();
         return false;
     }
@@ -128,7 +128,8 @@ void LAudioPump::ApplySeek(int64_t time, bool restart, bool silence)
         return;
     // The next bytes land at the written counter, a lead ahead of the play cursor when the ring
     // kept playing: the decoder delivers from there, so the sound stays with the picture.
-    const int64_t decodeFrom = sound_.GetCounters(played, written) ? MulDivFloor(written, 1, blockAlign) : frame;
+    const int64_t decodeFrom =
+        sound_.GetCounters(played, written) ? MulDivFloor(written, 1, blockAlign) : frame;
     SeekDecoder(decodeFrom);
     stagingFill_ = stagingUsed_ = 0;
     if (!audioMuted_ && !restart) {
@@ -206,7 +207,8 @@ int32_t LAudioPump::ReadSoundData(uint8_t* buffer, int32_t length)
 {
     const int32_t blockAlign = BlockAlign();
     if (decoderFrame_ < 0)
-        return Silence(buffer, static_cast<int32_t>(std::min<int64_t>(length, MulDivFloor(-decoderFrame_, blockAlign, 1))));
+        return Silence(buffer, static_cast<int32_t>(
+                                   std::min<int64_t>(length, MulDivFloor(-decoderFrame_, blockAlign, 1))));
     if (decoderBehind_)
         SeekDecoder(decoderFrame_);
     const int32_t read = decoderBehind_ || !decoder_ ? 0 : decoder_->Read(buffer, length);
@@ -250,7 +252,8 @@ int32_t LAudioPump::Pump()
     int64_t written = 0;
     // A failed read of the counters keeps the clock running as it was.
     if (!audioPaused_ && sound_.GetCounters(played, written))
-        audioClock_.Set(TimeOfFrame(MulDivFloor(played, 1, BlockAlign())), LTimeRamp::kRealTime, PlaybackTick());
+        audioClock_.Set(TimeOfFrame(MulDivFloor(played, 1, BlockAlign())), LTimeRamp::kRealTime,
+                        PlaybackTick());
     return writtenNow;
 }
 

@@ -47,8 +47,7 @@ std::vector<uint8_t> BeamProfileTexels(const BeamProfileShape& shape)
     std::vector<uint8_t> texels(static_cast<size_t>(kBeamProfileWidth) * kBeamProfileHeight);
     for (int32_t j = 0; j < kBeamProfileHeight; ++j)
         for (int32_t i = 0; i < kBeamProfileWidth; ++i)
-            texels[static_cast<size_t>(j) * kBeamProfileWidth + i] =
-                BeamProfileTexel(static_cast<float>(i) / kBeamProfileWidth,
-                                 static_cast<float>(j) / kBeamProfileHeight, shape);
+            texels[static_cast<size_t>(j) * kBeamProfileWidth + i] = BeamProfileTexel(
+                static_cast<float>(i) / kBeamProfileWidth, static_cast<float>(j) / kBeamProfileHeight, shape);
     return texels;
 }

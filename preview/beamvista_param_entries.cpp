@@ -1,8 +1,8 @@
 #include "preview/beamvista_param_entries.h"
 
+#include "foundation/text/text_compare.h"
 #include "params/beamvista_param_table.h"
 #include "params/beamvista_parameter_key.h"
-#include "foundation/text/text_compare.h"
 
 namespace {
 

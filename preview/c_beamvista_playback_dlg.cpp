@@ -53,7 +53,8 @@ void CBeamvistaPlaybackDlg::SetPlayState(int32_t state, bool moreThanOneShow, bo
 void CBeamvistaPlaybackDlg::UpdateButtons(int32_t state, bool moreThanOneShow, bool opened, bool force)
 {
     const int32_t slider = model_.SliderValue();
-    const std::optional<PlaybackBarEnables> enables = model_.UpdateButtons(state, moreThanOneShow, opened, force);
+    const std::optional<PlaybackBarEnables> enables =
+        model_.UpdateButtons(state, moreThanOneShow, opened, force);
     if (!window_ || !enables)
         return;
     window_->SetEnables(*enables);

@@ -54,7 +54,8 @@ bool CollectPaths(const XAString& path, std::vector<XAString>& list)
         return true;
     }
     CDirItor walk;
-    for (bool more = walk.Open(target.CStr(), kDirEntryFile | kDirItorDescend | kDirItorPattern); more; more = walk.Next()) {
+    for (bool more = walk.Open(target.CStr(), kDirEntryFile | kDirItorDescend | kDirItorPattern); more;
+         more = walk.Next()) {
         if (!CollectWalkEntry(walk.GetPath(), list))
             return false;
     }
@@ -63,8 +64,9 @@ bool CollectPaths(const XAString& path, std::vector<XAString>& list)
 
 void SortPathsNatural(std::vector<XAString>& list)
 {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const XAString& a, const XAString& b) { return StrCompareNatural(a.CStr(), b.CStr()) < 0; });
+    std::stable_sort(list.begin(), list.end(), [](const XAString& a, const XAString& b) {
+        return StrCompareNatural(a.CStr(), b.CStr()) < 0;
+    });
 }
 
 bool HasExtension(const XAString& path, const char* extension)

@@ -79,8 +79,8 @@ void FogNoiseStore::Reset(std::vector<XAFsName> folders)
 
 bool FogNoiseStore::Fits(const FogNoiseRequest& request) const
 {
-    return !noise_.IsEmpty() && noise_.X() == request.x && noise_.Y() == request.y && noise_.Z() >= request.z &&
-           frequencyExponent_ == request.frequencyExponent;
+    return !noise_.IsEmpty() && noise_.X() == request.x && noise_.Y() == request.y &&
+           noise_.Z() >= request.z && frequencyExponent_ == request.frequencyExponent;
 }
 
 FogNoiseStore::Outcome FogNoiseStore::Obtain(const FogNoiseRequest& request, const ProgressFactory& progress)
@@ -154,7 +154,8 @@ bool FogNoiseStore::WriteCube() const
 {
     if (folders_.empty())
         return false;
-    const XAFsName target = folders_.front().AppendPath(FogNoiseFileName(noise_.X(), noise_.Y(), noise_.Z()).CStr());
+    const XAFsName target =
+        folders_.front().AppendPath(FogNoiseFileName(noise_.X(), noise_.Y(), noise_.Z()).CStr());
     const XAString temporary = XAString::Format("%s.%d.tmp", target.CStr(), static_cast<int32_t>(::getpid()));
     LArchiveFile file;
     if (!file.Open(temporary.CStr(), kArchiveFileCreateDirs))

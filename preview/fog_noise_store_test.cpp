@@ -134,7 +134,7 @@ TEST(FogNoiseStore, WritesAComputedCubeOnceAndNoFlatNoise)
     const fs::path written = temp.Folder("cache/Velquon/Beamvista") / "F8x8x8.dat";
     ASSERT_TRUE(fs::exists(written));
     EXPECT_EQ(fs::file_size(written), 2u + 3u + 3u + 512u); // versions, sizes, a count of 512
-    EXPECT_EQ(temp.FileCount(), 1u); // no temporary file left
+    EXPECT_EQ(temp.FileCount(), 1u);                        // no temporary file left
 
     // The next process finds it.
     FogNoiseStore next(temp.Folders());

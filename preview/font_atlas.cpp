@@ -24,7 +24,8 @@ struct Cell
 };
 
 // Lays the glyphs out in rows, twice (plain, then shadowed); false when they pass the bottom.
-bool LayOut(const FontAtlas& atlas, int32_t side, std::array<Cell, 256>& plain, std::array<Cell, 256>& shadowed)
+bool LayOut(const FontAtlas& atlas, int32_t side, std::array<Cell, 256>& plain,
+            std::array<Cell, 256>& shadowed)
 {
     int32_t x = 0;
     int32_t y = 0;
@@ -61,7 +62,8 @@ std::array<float, 4> Fractions(int32_t left, int32_t top, int32_t right, int32_t
 std::unique_ptr<FontFace> OpenAtlasFont()
 {
     for (const char* name : kAtlasFaceNames) {
-        std::unique_ptr<FontFace> face = FontFace::Create(FontSpec{name, kAtlasFontHeight, kFontWeightNormal, false, true});
+        std::unique_ptr<FontFace> face =
+            FontFace::Create(FontSpec{name, kAtlasFontHeight, kFontWeightNormal, false, true});
         if (face && strcasecmp(face->FaceName().c_str(), name) == 0)
             return face;
     }

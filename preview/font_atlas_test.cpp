@@ -20,8 +20,9 @@ TEST(FontAtlas, CountsLinesAtEachBreak)
 
 TEST(FontAtlas, CodesAreWindows1252)
 {
-    EXPECT_EQ(AtlasCodes("A\xE2\x82\xAC\xC3\xA9"), (std::vector<uint8_t>{'A', 0x80, 0xE9})); // A, euro, e acute
-    EXPECT_EQ(AtlasCodes("\xE4\xB8\xAD!"), (std::vector<uint8_t>{'!'}));                      // no 1252 form
+    EXPECT_EQ(AtlasCodes("A\xE2\x82\xAC\xC3\xA9"),
+              (std::vector<uint8_t>{'A', 0x80, 0xE9}));                  // A, euro, e acute
+    EXPECT_EQ(AtlasCodes("\xE4\xB8\xAD!"), (std::vector<uint8_t>{'!'})); // no 1252 form
     EXPECT_EQ(AtlasCodes("a\r\nb"), (std::vector<uint8_t>{'a', '\r', '\n', 'b'}));
     // A return on its own is a line feed, so that a left-out character between a return and a
     // line feed leaves them two breaks, as in the text.

@@ -1,8 +1,8 @@
 #include "preview/l_beamvista.h"
 
 #include "messaging/value_notify_msg.h"
-#include "params/beamvista_registration.h"
 #include "params/beamvista_parameter_key.h"
+#include "params/beamvista_registration.h"
 
 LBeamvista::LBeamvista(bool dspSelectionEnabled, LBeamvistaSound sound)
     : dspSelectionEnabled_(dspSelectionEnabled),

@@ -18,9 +18,9 @@
 #include "messaging/registry_from_ref.h"
 #include "messaging/value_notify_msg_decoder.h"
 #include "params/beamvista_pars.h"
+#include "platform/core/ui_command.h"
 #include "platform/gl/gl_surface.h"
 #include "platform/ui/native_window.h"
-#include "platform/core/ui_command.h"
 #include "platform/ui/ui_environment.h"
 #include "preview/beamvista_show_host.h"
 #include "preview/driver_defaults.h"
@@ -233,10 +233,12 @@ class LBeamvista : public LMsgReceiverMS,
     // --- Shows from memory (the control build) ---------------------------------------------------
     // Closes every show and opens the first size bytes of data (a download's buffer, shared);
     // threshold: how many bytes to wait for when that is too few. final: no more will come.
-    bool OpenFromMemory(const XAString& name, const XAString& data, int32_t size, int32_t* threshold, bool final);
+    bool OpenFromMemory(const XAString& name, const XAString& data, int32_t size, int32_t* threshold,
+                        bool final);
     // The open memory show grew to size bytes of data (negative: all of it); it reopens from
     // memory when there is none, when fewer bytes come than before, or when the stream cannot go on.
-    bool FeedMoreData(const XAString& name, const XAString& data, int32_t size, int32_t* threshold, bool final);
+    bool FeedMoreData(const XAString& name, const XAString& data, int32_t size, int32_t* threshold,
+                      bool final);
     // Microseconds of show time now; -1 without an open show.
     int64_t GetPlayTimeUs();
     // Show time loaded ahead of the play time; -1 when unknown.

@@ -271,7 +271,10 @@ TEST_F(PreviewInputTest, TheFocusListenerHearsGainAndLossOfTheFullScreenWindowIn
 {
     struct Listener : LBeamvistaFocusListener
     {
-        void OnPreviewFocusGained(int32_t reason) override { heard += "gained " + std::to_string(reason) + ", "; }
+        void OnPreviewFocusGained(int32_t reason) override
+        {
+            heard += "gained " + std::to_string(reason) + ", ";
+        }
         void OnPreviewFocusLost(int32_t reason) override { heard += "lost " + std::to_string(reason) + ", "; }
         std::string heard;
     } listener;

@@ -120,7 +120,8 @@ TEST_P(CutFeedTest, AFinalFeedOfACutShowEndsTheHoldAndPlaysWhatArrived)
         Feed(size, false);
     ASSERT_TRUE(preview_.HasOpenShow());
     const int64_t cutTime = preview_.Playback().Stream().AvailableTimeUs();
-    ASSERT_GT(cutTime, kFirstTime + 5 * kSecond) << "without sound, a share of the bytes is about that of the time";
+    ASSERT_GT(cutTime, kFirstTime + 5 * kSecond)
+        << "without sound, a share of the bytes is about that of the time";
     // Under 10 s loaded it holds at the start; else it plays up to the loaded end and holds there.
     const bool holdsAtStart = cutTime < kFirstTime + 10 * kSecond;
     Tick(100);
@@ -131,7 +132,8 @@ TEST_P(CutFeedTest, AFinalFeedOfACutShowEndsTheHoldAndPlaysWhatArrived)
     if (holdsAtStart)
         EXPECT_EQ(held, kFirstTime);
     else
-        EXPECT_LT(preview_.Playback().Stream().LastTime() - held, 10 * kSecond) << "no 10 s more can ever come";
+        EXPECT_LT(preview_.Playback().Stream().LastTime() - held, 10 * kSecond)
+            << "no 10 s more can ever come";
 
     // The download breaks off here; the final feed gives what came, and the clock goes on.
     Feed(cut, true);

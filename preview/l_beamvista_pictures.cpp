@@ -28,8 +28,8 @@ BackgroundSlotState LBeamvista::SlotState(int32_t slot) const
 PictureValues LBeamvista::SlotValues(int32_t slot) const
 {
     LBeamvistaPars& p = const_cast<LBeamvistaPars&>(livePars_);
-    return {p.BgReal(kBgSizeX, slot), p.BgReal(kBgSizeY, slot), p.BgReal(kBgPosX, slot), p.BgReal(kBgPosY, slot),
-            p.BgReal(kBgIntensity, slot)};
+    return {p.BgReal(kBgSizeX, slot), p.BgReal(kBgSizeY, slot), p.BgReal(kBgPosX, slot),
+            p.BgReal(kBgPosY, slot), p.BgReal(kBgIntensity, slot)};
 }
 
 void LBeamvista::DrawPicture(int32_t kind, const LLaserPreviewBitmap& record, int32_t slot)
@@ -40,10 +40,10 @@ void LBeamvista::DrawPicture(int32_t kind, const LLaserPreviewBitmap& record, in
     LBeamvistaPars& p = livePars_;
     const bool slotApplies = slot >= 0 && slot < kBeamvistaBackgroundCount && p.BgSwitch(slot) == 1;
     const PictureValues slotValues = slotApplies ? SlotValues(slot) : PictureValues{};
-    const std::optional<PictureQuad> quad =
-        PlacePicture(SceneView{aspectX_, aspectY_, pixelSize_},
-                     PictureSource{texture.contentWidth, texture.contentHeight, texture.width, texture.height},
-                     p.o_graphics_size_x, p.o_graphics_size_y, ValuesOf(record), slotApplies ? &slotValues : nullptr);
+    const std::optional<PictureQuad> quad = PlacePicture(
+        SceneView{aspectX_, aspectY_, pixelSize_},
+        PictureSource{texture.contentWidth, texture.contentHeight, texture.width, texture.height},
+        p.o_graphics_size_x, p.o_graphics_size_y, ValuesOf(record), slotApplies ? &slotValues : nullptr);
     if (!quad)
         return;
     batches_.Begin(GlPrimitive::Quads, kind);

@@ -30,7 +30,8 @@ void LBeamvista::SubmitBatches()
 
 void LBeamvista::SubmitBatches(std::span<const RenderBatch> batches)
 {
-    SubmitRenderBatches(batches, [this](int32_t kind) { BindTexture(kind); }, renderer_.Drift());
+    SubmitRenderBatches(
+        batches, [this](int32_t kind) { BindTexture(kind); }, renderer_.Drift());
 }
 
 void LBeamvista::ResetChannelDefaults()

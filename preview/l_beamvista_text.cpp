@@ -19,7 +19,8 @@ struct TextVertex
     float x, y, s, t;
 };
 
-void AddQuad(std::vector<TextVertex>& out, float x0, float y0, float x1, float y1, const std::array<float, 4>& r)
+void AddQuad(std::vector<TextVertex>& out, float x0, float y0, float x1, float y1,
+             const std::array<float, 4>& r)
 {
     // The atlas's first row is the glyph's top: t grows downwards.
     const TextVertex lowerLeft{x0, y0, r[0], r[3]};
@@ -150,16 +151,16 @@ void LBeamvista::DrawText(float x, float y, const XAString& text, uint32_t colou
 void LBeamvista::DrawTextAt(int32_t px, int32_t py, const XAString& text, uint32_t colour, bool shadow)
 {
     const float p = pixelSize_;
-    DrawText(-aspectX_ + static_cast<float>(px) * p,
-             aspectY_ - static_cast<float>(py + LineHeight()) * p, text, colour, shadow);
+    DrawText(-aspectX_ + static_cast<float>(px) * p, aspectY_ - static_cast<float>(py + LineHeight()) * p,
+             text, colour, shadow);
 }
 
 void LBeamvista::DrawTextUp(int32_t px, int32_t py, const XAString& text, uint32_t colour, bool shadow)
 {
     const float p = pixelSize_;
     const int32_t rise = (std::max(CountTextLines(text.CStr()), 1) - 1) * LineHeight();
-    DrawText(-aspectX_ + static_cast<float>(px) * p, -aspectY_ + static_cast<float>(py + rise) * p, text, colour,
-             shadow);
+    DrawText(-aspectX_ + static_cast<float>(px) * p, -aspectY_ + static_cast<float>(py + rise) * p, text,
+             colour, shadow);
 }
 
 void LBeamvista::DrawTextRight(int32_t px, int32_t py, const XAString& text, uint32_t colour, bool shadow)

@@ -23,7 +23,8 @@ constexpr int32_t kStaleErrorLimit = 16;
 constexpr int32_t kShowPictureKinds = 8;
 constexpr int32_t kShowPictureRecords = 4;
 
-using TexImage3D = void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
+using TexImage3D = void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLsizei, GLint, GLenum, GLenum,
+                            const void*);
 
 void DropStaleErrors()
 {
@@ -70,7 +71,8 @@ bool Upload2D(const Upload& u, const Filters& f)
                               u.texels) != 0)
             return false;
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, u.internalFormat, u.width, u.height, 0, u.format, GL_UNSIGNED_BYTE, u.texels);
+        glTexImage2D(GL_TEXTURE_2D, 0, u.internalFormat, u.width, u.height, 0, u.format, GL_UNSIGNED_BYTE,
+                     u.texels);
     }
     return glGetError() == GL_NO_ERROR;
 }
@@ -186,8 +188,9 @@ bool LBeamvista::BuildFogTexture(TextureSlot& slot)
 {
     const LBeamvistaPars& p = livePars_;
     FogNoiseStore& store = ProcessFogNoise();
-    auto texImage3D = reinterpret_cast<TexImage3D>(
-        surface_ && p.o_fog_3d && !store.CubeUnavailable() ? surface_->GetProcAddress("glTexImage3D") : nullptr);
+    auto texImage3D = reinterpret_cast<TexImage3D>(surface_ && p.o_fog_3d && !store.CubeUnavailable()
+                                                       ? surface_->GetProcAddress("glTexImage3D")
+                                                       : nullptr);
     FogNoiseRequest request = FogNoiseRequestFor(texImage3D != nullptr, p.p0x91215 != 0, p.p0x91208);
     if (texImage3D != nullptr && !ProxyAccepts3D(texImage3D, request.x)) {
         // The driver refuses the cube: flat fog, without an error.
@@ -232,8 +235,8 @@ bool LBeamvista::BuildFogTexture(TextureSlot& slot)
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, f.magnify);
         glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, f.minify);
-        texImage3D(GL_TEXTURE_3D, 0, GL_ALPHA8, request.x, request.y, request.z, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                   texels.data());
+        texImage3D(GL_TEXTURE_3D, 0, GL_ALPHA8, request.x, request.y, request.z, 0, GL_ALPHA,
+                   GL_UNSIGNED_BYTE, texels.data());
         uploaded = glGetError() == GL_NO_ERROR;
     } else {
         uploaded = Upload2D(upload, FiltersFor(livePars_, false));
@@ -329,8 +332,9 @@ void LBeamvista::DeleteTextures()
 
 void LBeamvista::BindTexture(int32_t kind)
 {
-    const TextureSlot* slot =
-        kind > 0 && kind < kTextureCount && textures_[static_cast<size_t>(kind)].ready ? &Texture(kind) : nullptr;
+    const TextureSlot* slot = kind > 0 && kind < kTextureCount && textures_[static_cast<size_t>(kind)].ready
+                                  ? &Texture(kind)
+                                  : nullptr;
     if (slot != nullptr && slot->target == GL_TEXTURE_3D) {
         glBindTexture(GL_TEXTURE_2D, 0);
         glEnable(GL_TEXTURE_3D);

@@ -3,8 +3,8 @@
 #include "preview/l_beamvista.h"
 
 #include "foundation/tasks/sys_clock.h"
-#include "platform/gl/gl_surface.h"
 #include "platform/core/gui_thread.h"
+#include "platform/gl/gl_surface.h"
 #include "preview/fog_noise_missing.h"
 #include "preview/l_beamvista_tick_observer.h"
 
@@ -111,7 +111,8 @@ bool LBeamvista::TimerMustRun() const
         return false;
     const LBeamvistaPars& p = livePars_;
     return p.p0x9002 != 0 || HasSequenceFrames() || HasOpenShow() || (fullScreen_ && !cursorHidden_) ||
-           (p.o_fog_force == 1 && p.o_fog_intensity > kDriftingFogIntensity) || (showInfo_ && sizeShownAt_ != 0);
+           (p.o_fog_force == 1 && p.o_fog_intensity > kDriftingFogIntensity) ||
+           (showInfo_ && sizeShownAt_ != 0);
 }
 
 void LBeamvista::RenderScene()

@@ -4,9 +4,9 @@
 #include "preview/l_beamvista.h"
 
 #include "foundation/tasks/l_mutex.h"
+#include "platform/core/gui_thread.h"
 #include "platform/gl/gl_format.h"
 #include "platform/gl/gl_surface.h"
-#include "platform/core/gui_thread.h"
 
 #include <memory>
 
@@ -100,7 +100,8 @@ bool LBeamvista::CreatePreviewWindow(NativeWindowKind kind, UiWindowId parent, c
 UiRect LBeamvista::FullScreenRect(int32_t width, int32_t height)
 {
     const std::vector<UiMonitor> monitors = CurrentUiEnvironment().Monitors();
-    const UiRect screen = monitors.empty() ? UiRect{} : monitors[std::min<size_t>(monitor_, monitors.size() - 1)].rect;
+    const UiRect screen =
+        monitors.empty() ? UiRect{} : monitors[std::min<size_t>(monitor_, monitors.size() - 1)].rect;
     UiRect rect = screen;
     if (width > 0 && height > 0 && (width != screen.Width() || height != screen.Height()) &&
         ChangeDisplayMode(width, height, 0))
@@ -206,8 +207,8 @@ bool LBeamvista::SetClientSize(int32_t width, int32_t height)
     const UiWindowId topLevel = environment.TopLevelOf(window_->Id());
     const UiSize outer = environment.WindowSizeOf(topLevel);
     const UiRect client = window_->ClientRect();
-    return environment.ResizeWindow(topLevel, {outer.width + width - client.Width(),
-                                               outer.height + height - client.Height()});
+    return environment.ResizeWindow(
+        topLevel, {outer.width + width - client.Width(), outer.height + height - client.Height()});
 }
 
 bool LBeamvista::IsTopMost()

@@ -19,15 +19,16 @@ bool ParameterChangePlan::AnySlotEmptied() const
     return false;
 }
 
-ParameterChangePlan PlanParameterChange(const LBeamvistaPars& live, const LBeamvistaPars& next,
-                                        const std::array<bool, kBeamvistaBackgroundCount>& slotHasNamedPicture)
+ParameterChangePlan
+PlanParameterChange(const LBeamvistaPars& live, const LBeamvistaPars& next,
+                    const std::array<bool, kBeamvistaBackgroundCount>& slotHasNamedPicture)
 {
     using P = LBeamvistaPars;
     ParameterChangePlan plan;
     plan.recreate = live.o_force_generic_opengl != next.o_force_generic_opengl;
-    plan.glState = AnyDiffers(live, next, &P::p0x10099, &P::p0x10098, &P::o_polygon_smooth, &P::p0x10100,
-                              &P::p0x10110, &P::p0x10120, &P::p0x10130, &P::p0x10140, &P::o_line_width,
-                              &P::o_no_blending);
+    plan.glState =
+        AnyDiffers(live, next, &P::p0x10099, &P::p0x10098, &P::o_polygon_smooth, &P::p0x10100, &P::p0x10110,
+                   &P::p0x10120, &P::p0x10130, &P::p0x10140, &P::o_line_width, &P::o_no_blending);
     plan.fogTexture = AnyDiffers(live, next, &P::o_fog_3d, &P::p0x91215, &P::p0x91200, &P::o_fog_cloud_mix,
                                  &P::p0x91205, &P::p0x91206, &P::p0x91207, &P::p0x91208, &P::o_fog_structure);
     plan.allTextures = AnyDiffers(live, next, &P::p0x10210, &P::p0x10220, &P::p0x10230);

@@ -27,5 +27,6 @@ struct ParameterChangePlan
 };
 
 // slotHasNamedPicture[n]: background slot n holds a picture with a file name.
-ParameterChangePlan PlanParameterChange(const LBeamvistaPars& live, const LBeamvistaPars& next,
-                                        const std::array<bool, kBeamvistaBackgroundCount>& slotHasNamedPicture);
+ParameterChangePlan
+PlanParameterChange(const LBeamvistaPars& live, const LBeamvistaPars& next,
+                    const std::array<bool, kBeamvistaBackgroundCount>& slotHasNamedPicture);

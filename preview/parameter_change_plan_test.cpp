@@ -25,12 +25,16 @@ struct Case
 TEST(ParameterChangePlanTest, EachFieldGivesExactlyItsRebuild)
 {
     const Case cases[] = {
-        {"force generic", [](LBeamvistaPars& p) { p.o_force_generic_opengl = 1; }, {true, false, false, false, false}},
+        {"force generic",
+         [](LBeamvistaPars& p) { p.o_force_generic_opengl = 1; },
+         {true, false, false, false, false}},
         {"line width", [](LBeamvistaPars& p) { p.o_line_width = 3; }, {false, true, false, false, false}},
         {"no blending", [](LBeamvistaPars& p) { p.o_no_blending = 1; }, {false, true, false, false, false}},
         {"0x10140", [](LBeamvistaPars& p) { p.p0x10140 = !p.p0x10140; }, {false, true, false, false, false}},
         {"fog 3d", [](LBeamvistaPars& p) { p.o_fog_3d = 1; }, {false, true, true, false, false}},
-        {"fog structure", [](LBeamvistaPars& p) { p.o_fog_structure = 0.5f; }, {false, true, true, false, false}},
+        {"fog structure",
+         [](LBeamvistaPars& p) { p.o_fog_structure = 0.5f; },
+         {false, true, true, false, false}},
         {"0x10220", [](LBeamvistaPars& p) { p.p0x10220 = !p.p0x10220; }, {false, true, false, true, false}},
         {"0x21060", [](LBeamvistaPars& p) { p.p0x21060 += 1; }, {false, true, false, false, true}},
         {"fog speed", [](LBeamvistaPars& p) { p.o_fog_speed = 2; }, {}},

@@ -255,8 +255,8 @@ bool LPerlinNoiseFloat::StretchX(const float* from, float* to, const Extent& coa
         for (int32_t j = 2; j < coarse.y + 2; ++j)
             for (int32_t i = 0; i < x_; ++i) {
                 const Place p = Stretched(i, coarse.x, x_);
-                to[wide.Index(i + 2, j, k)] =
-                    Mix(from[coarse.Index(p.cell + 2, j, k)], from[coarse.Index(p.cell + 3, j, k)], p.fraction);
+                to[wide.Index(i + 2, j, k)] = Mix(from[coarse.Index(p.cell + 2, j, k)],
+                                                  from[coarse.Index(p.cell + 3, j, k)], p.fraction);
             }
     }
     return true;
@@ -273,7 +273,7 @@ bool LPerlinNoiseFloat::StretchY(const float* from, float* to, const Extent& coa
             const Place p = Stretched(j, coarse.y, y_);
             for (int32_t i = 2; i < x_ + 2; ++i)
                 to[tall.Index(i, j + 2, k)] = Mix(from[source.Index(i, p.cell + 2, k)],
-                                                   from[source.Index(i, p.cell + 3, k)], p.fraction);
+                                                  from[source.Index(i, p.cell + 3, k)], p.fraction);
         }
     }
     return true;
@@ -289,8 +289,8 @@ bool LPerlinNoiseFloat::StretchZ(const float* from, float* to, const Extent& coa
         float* out = to + static_cast<int64_t>(k) * x_ * y_;
         for (int32_t j = 0; j < y_; ++j)
             for (int32_t i = 0; i < x_; ++i)
-                *out++ = Mix(from[source.Index(i + 2, j + 2, p.cell + 2)], from[source.Index(i + 2, j + 2, p.cell + 3)],
-                             p.fraction);
+                *out++ = Mix(from[source.Index(i + 2, j + 2, p.cell + 2)],
+                             from[source.Index(i + 2, j + 2, p.cell + 3)], p.fraction);
     }
     return true;
 }

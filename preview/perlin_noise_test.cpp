@@ -138,7 +138,12 @@ TEST(NoiseByte, ScalesBy256AndHoldsToAByte)
     {
         float value;
         uint8_t byte;
-    } cases[] = {{0.999f, 255}, {1.0f, 255}, {0.5f, 128}, {0.0f, 0}, {-0.5f, 0}, {2.0f, 255},
+    } cases[] = {{0.999f, 255},
+                 {1.0f, 255},
+                 {0.5f, 128},
+                 {0.0f, 0},
+                 {-0.5f, 0},
+                 {2.0f, 255},
                  {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const auto& c : cases)
         EXPECT_EQ(NoiseByte(c.value), c.byte) << c.value;
@@ -226,8 +231,8 @@ TEST(NoiseCacheFile, KnownBytes)
     const std::vector<uint8_t> large = Bytes(Written(cube));
     ASSERT_EQ(large.size(), 16777232u);
     EXPECT_EQ(std::vector<uint8_t>(large.begin(), large.begin() + 16),
-              (std::vector<uint8_t>{0x00, 0x00, 0xFE, 0x01, 0x00, 0xFE, 0x01, 0x00, 0xFE, 0x01, 0x00, 0xFF, 0x01, 0x00,
-                                    0x00, 0x00}));
+              (std::vector<uint8_t>{0x00, 0x00, 0xFE, 0x01, 0x00, 0xFE, 0x01, 0x00, 0xFE, 0x01, 0x00, 0xFF,
+                                    0x01, 0x00, 0x00, 0x00}));
     EXPECT_TRUE(std::equal(filled.begin(), filled.end(), large.begin() + 16));
 
     const LPerlinNoiseUChar back = ReadBack(large);
@@ -260,7 +265,9 @@ std::vector<HandMadeNoiseFile> HandMadeNoiseFiles()
         {"sides whose cells are past 64 bits",
          {0, 0, 255, 0, 0x20, 0, 0, 255, 0, 0x20, 0, 0, 255, 0, 0x40, 0, 0, 0},
          false},
-        {"a huge count without the bytes", {0, 0, 255, 0x40, 0, 0, 0, 254, 0x40, 0, 1, 255, 0x7F, 0xFF, 0xFF, 0xFF, 1}, false},
+        {"a huge count without the bytes",
+         {0, 0, 255, 0x40, 0, 0, 0, 254, 0x40, 0, 1, 255, 0x7F, 0xFF, 0xFF, 0xFF, 1},
+         false},
     };
 }
 

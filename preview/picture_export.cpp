@@ -71,7 +71,8 @@ XAString SnapshotFolder(const XAString& path, int32_t width, int32_t height)
 
 XAString SnapshotFile(const XAString& path, int32_t width, int32_t height)
 {
-    const XAString name = XAFsName(path).FileNamePart() + XAString::Format("-%dx%d", width, height) + kSnapshotExtension;
+    const XAString name =
+        XAFsName(path).FileNamePart() + XAString::Format("-%dx%d", width, height) + kSnapshotExtension;
     return XAFsName(SnapshotFolder(path, width, height)).AppendPath(name.CStr());
 }
 
@@ -83,8 +84,9 @@ std::optional<XAString> NextNumberedExport(const XAString& baseFolder, int32_t& 
     for (int32_t tried = 0; tried < kNumberedNames; ++tried) {
         const int32_t number = counter++ % kNumberedNames;
         if (!taken.test(static_cast<size_t>(number)))
-            return XAFsName(baseFolder).AppendPath(
-                (XAString(kNumberedPrefix) + XAString::Format("%0i", number, kNumberDigits)).CStr());
+            return XAFsName(baseFolder)
+                .AppendPath(
+                    (XAString(kNumberedPrefix) + XAString::Format("%0i", number, kNumberDigits)).CStr());
     }
     return std::nullopt;
 }

@@ -24,8 +24,8 @@ std::optional<int32_t> PlaybackBarModel::SetPosition(float fraction)
     if (fraction == lastPosition_)
         return std::nullopt;
     lastPosition_ = fraction;
-    const auto value = static_cast<int32_t>(std::clamp(fraction * kPlaybackSliderRange + 0.5f, 0.0f,
-                                                       static_cast<float>(kPlaybackSliderRange)));
+    const auto value = static_cast<int32_t>(
+        std::clamp(fraction * kPlaybackSliderRange + 0.5f, 0.0f, static_cast<float>(kPlaybackSliderRange)));
     if (value == lastSliderValue_)
         return std::nullopt;
     lastSliderValue_ = value;

@@ -39,7 +39,8 @@ class PlaybackBarModel
     std::optional<int32_t> SetPosition(float fraction);
     // The enables for a play state (1 to 4); none when nothing changes. A repeated state changes
     // nothing unless forced.
-    std::optional<PlaybackBarEnables> UpdateButtons(int32_t state, bool moreThanOneShow, bool opened, bool force);
+    std::optional<PlaybackBarEnables> UpdateButtons(int32_t state, bool moreThanOneShow, bool opened,
+                                                    bool force);
     int32_t SliderValue() const { return lastSliderValue_; }
 
     // The user moved the slider to p (0..1024): the preview seeks there, and the next report

@@ -48,7 +48,10 @@ class FakePlaybackBarWindow final : public PlaybackBarWindow
         ++sliderMoves;
     }
     void SetEnables(const PlaybackBarEnables& e) override { enables = e; }
-    bool IsShownPressed(PlaybackBarButton button) override { return shownPressed[static_cast<int32_t>(button)]; }
+    bool IsShownPressed(PlaybackBarButton button) override
+    {
+        return shownPressed[static_cast<int32_t>(button)];
+    }
     void ShowOnTop() override { ++shown; }
     void Dispose() override { disposed = true; }
 

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -218,21 +218,16 @@ std::vector<HandMadeCase> HandMadeCases()
     const std::string bmp = TinyBmp();
     const std::string newer = "Can not handle incompatible (newer) format! (get software update)";
     return {
-        {"3/0",
-         [](Bytes& b) { EndOfPictures(FogStream(b.U8(3).U8(0))).Zeros(3).Zeros(4); },
-         "",
+        {"3/0", [](Bytes& b) { EndOfPictures(FogStream(b.U8(3).U8(0))).Zeros(3).Zeros(4); }, "",
          [](const LSettingsFileContent& c) {
              EXPECT_EQ(c.version, 3);
              EXPECT_FLOAT_EQ(c.pars.o_fog_intensity, kFileFogIntensity);
          }},
         {"3/4", [](Bytes& b) { EndOfPictures(FogStream(b.U8(3).U8(4))).Zeros(7); }, newer, nullptr},
         {"4/3 with trailing bytes",
-         [](Bytes& b) { EndOfPictures(FogStream(b.U8(4).U8(3))).Zeros(3).Raw("more to come"); },
-         "",
+         [](Bytes& b) { EndOfPictures(FogStream(b.U8(4).U8(3))).Zeros(3).Raw("more to come"); }, "",
          [](const LSettingsFileContent& c) { EXPECT_EQ(c.version, 4); }},
-        {"version 0 ends after the pictures",
-         [](Bytes& b) { EndOfPictures(FogStream(b.U8(0).U8(0))); },
-         "",
+        {"version 0 ends after the pictures", [](Bytes& b) { EndOfPictures(FogStream(b.U8(0).U8(0))); }, "",
          [](const LSettingsFileContent& c) { EXPECT_FALSE(c.hasAvi); }},
         {"AVI block, m = 0",
          [](Bytes& b) {
@@ -301,23 +296,23 @@ std::vector<HandMadeCase> HandMadeCases()
          },
          "End of file!", nullptr},
         {"window 0 x 480",
-         [](Bytes& b) { EndOfPictures(FogStream(b.U8(2).U8(0))).U8(0).U8(1).I32(0).I32(480); },
-         "",
+         [](Bytes& b) { EndOfPictures(FogStream(b.U8(2).U8(0))).U8(0).U8(1).I32(0).I32(480); }, "",
          [](const LSettingsFileContent& c) {
              EXPECT_TRUE(c.hasWindowSize);
              EXPECT_EQ(c.width, 0);
              EXPECT_EQ(c.height, 480);
          }},
         {"AVI switches",
-         [](Bytes& b) { EndOfPictures(FogStream(b.U8(3).U8(0))).U8(0).U8(0).U8(1).U8(1).U8(0).Zeros(4); },
-         "",
+         [](Bytes& b) { EndOfPictures(FogStream(b.U8(3).U8(0))).U8(0).U8(0).U8(1).U8(1).U8(0).Zeros(4); }, "",
          [](const LSettingsFileContent& c) {
              EXPECT_TRUE(c.hasAviSwitches);
              EXPECT_TRUE(c.avi.switch1);
              EXPECT_FALSE(c.avi.switch2);
          }},
         {"slot 9 is read and dropped",
-         [bmp](Bytes& b) { EndOfPictures(BmpRecord(FogStream(b.U8(3).U8(0)).U8(9), bmp, "nine.bmp")).Zeros(7); },
+         [bmp](Bytes& b) {
+             EndOfPictures(BmpRecord(FogStream(b.U8(3).U8(0)).U8(9), bmp, "nine.bmp")).Zeros(7);
+         },
          "",
          [](const LSettingsFileContent& c) {
              for (const LLaserPreviewBitmap& picture : c.pictures)
@@ -328,16 +323,15 @@ std::vector<HandMadeCase> HandMadeCases()
              BmpRecord(BmpRecord(FogStream(b.U8(3).U8(0)).U8(1), bmp, "first.bmp").U8(1), bmp, "second.bmp");
              EndOfPictures(b).Zeros(7);
          },
-         "",
-         [](const LSettingsFileContent& c) { EXPECT_EQ(c.pictures[1].Name(), "second.bmp"); }},
+         "", [](const LSettingsFileContent& c) { EXPECT_EQ(c.pictures[1].Name(), "second.bmp"); }},
         {"picture type 5",
          [bmp](Bytes& b) {
              FogStream(b.U8(3).U8(0)).U8(0).U8(1).U8(1).Counted(bmp).Counted("x.bmp").U8(5).Zeros(20);
              EndOfPictures(b).Zeros(7);
          },
          "Incompatible format (481)!", nullptr},
-        {"value kind 7", [](Bytes& b) { EndOfPictures(FogStream(b.U8(3).U8(0), 7)).Zeros(7); }, "Format error!",
-         nullptr},
+        {"value kind 7", [](Bytes& b) { EndOfPictures(FogStream(b.U8(3).U8(0), 7)).Zeros(7); },
+         "Format error!", nullptr},
     };
 }
 
@@ -360,8 +354,7 @@ TEST(SettingsFileReader, HandMadeFiles)
 TEST(SettingsFileReader, EveryPrefixShortOfTheLastFieldFails)
 {
     Bytes full;
-    EndOfPictures(BmpRecord(FogStream(full.U8(3).U8(0)).U8(0), TinyBmp(), "zero.bmp"))
-        .U8(1).F32(25);
+    EndOfPictures(BmpRecord(FogStream(full.U8(3).U8(0)).U8(0), TinyBmp(), "zero.bmp")).U8(1).F32(25);
     AviOptions(full, 0, 2, "ab").Counted("text").Counted("data");
     full.U8(1).I32(800).I32(600).U8(1).U8(1).U8(1);
     ASSERT_TRUE(Read(full.Text()).ok);

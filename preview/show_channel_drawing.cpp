@@ -156,8 +156,8 @@ uint64_t ShowChannelDrawing::TableGeneration(int32_t server, const LChanOutParsT
     if (server < 0 || server >= ShowFile::kServers)
         return 0;
     ServerTable& kept = tables_[server];
-    const bool same = kept.generation != 0 && (table == nullptr ? !kept.hasTable
-                                                                : kept.hasTable && table->SameAs(kept.copy));
+    const bool same = kept.generation != 0 &&
+                      (table == nullptr ? !kept.hasTable : kept.hasTable && table->SameAs(kept.copy));
     if (!same) {
         kept.hasTable = table != nullptr;
         if (table)

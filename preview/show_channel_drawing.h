@@ -45,7 +45,8 @@ class ShowChannelDrawing
     // Draws each channel whose frame is new or whose drawing no longer fits the renderer's
     // scene; the others add their kept scanners and frame durations to the renderer, as
     // drawing them anew would.
-    void Draw(LLaserPreviewStream& stream, int64_t time, LChannelFrameCache& frames, LaserFrameRenderer& renderer);
+    void Draw(LLaserPreviewStream& stream, int64_t time, LChannelFrameCache& frames,
+              LaserFrameRenderer& renderer);
 
     // The batches of a channel drawn at the last Draw, to be submitted in channel order; empty
     // for a channel that showed no frame.

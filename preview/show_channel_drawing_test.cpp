@@ -170,7 +170,11 @@ TEST_F(ShowChannelDrawingTest, ChangesOfWhatTheVerticesDependOnDrawAnew)
     };
     const Case cases[] = {
         {"nothing", [] {}, 0},
-        {"the drift", [this] { drift_ = FogDrift{0.5f, 0.25f, 0.125f}; }, 0},
+        {"the drift",
+         [this] {
+             drift_ = FogDrift{0.5f, 0.25f, 0.125f};
+         },
+         0},
         {"a parameter", [this] { pars_.o_line_width = std::nextafter(pars_.o_line_width, 99.0f); }, 4},
         {"the parameter back", [this] { pars_.o_line_width = LBeamvistaPars().o_line_width; }, 4},
         {"a parameter set to what it was", [this] { pars_.o_line_width = LBeamvistaPars().o_line_width; }, 0},

@@ -1,6 +1,6 @@
+#include "foundation/files/test_support/temp_tree_fixture.h"
 #include "preview/collect_paths.h"
 #include "preview/test_support/playback_harness.h"
-#include "foundation/files/test_support/temp_tree_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,10 @@ class RoutingHarness : public PlaybackHarness
         log.push_back("show " + Name(playback.CurrentPath()));
     }
 
-    static std::string Name(const XAString& path) { return std::filesystem::path(path.CStr()).filename().string(); }
+    static std::string Name(const XAString& path)
+    {
+        return std::filesystem::path(path.CStr()).filename().string();
+    }
 
     std::vector<std::string> log;
 };
@@ -96,7 +99,8 @@ TEST_F(ShowListTest, EndAndBackwardsOpeningFollowTheShowsLength)
     };
     for (const Case c : {Case{10.0, true}, Case{60.0, false}, Case{0.5, true}}) {
         PlaybackHarness h;
-        ASSERT_TRUE(h.playback.AddShow(XAString(Show("s.zyl", c.seconds).c_str()), XAString(), -1, nullptr, true));
+        ASSERT_TRUE(
+            h.playback.AddShow(XAString(Show("s.zyl", c.seconds).c_str()), XAString(), -1, nullptr, true));
         const int64_t first = h.playback.Stream().FirstTime();
         const int64_t last = h.playback.Stream().LastTime();
         ASSERT_TRUE(h.playback.Navigate(2));

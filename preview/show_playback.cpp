@@ -190,7 +190,8 @@ bool LShowPlayback::ContinueFromMemory(const XAString& name, const XAString& dat
     currentData_ = data;
     currentDataInfo_ = size;
     if (currentIndex_ >= 0 && currentIndex_ < EntryCount())
-        entries_[static_cast<size_t>(currentIndex_)] = {name.IsEmpty() ? XAString(kNoName) : name, data, size};
+        entries_[static_cast<size_t>(currentIndex_)] = {name.IsEmpty() ? XAString(kNoName) : name, data,
+                                                        size};
     if (!stream_.ContinueFromMemory(data, size, final))
         return false;
     loadedFraction_ = stream_.LoadedFraction();
@@ -381,7 +382,9 @@ bool LShowPlayback::Navigate(uint32_t flags)
     // A step flag alone steps forward; only a request that names nothing is refused.
     if (!(flags & (kNavigateForward | kNavigateBackward | kNavigateFast | kNavigateFrame)))
         return false;
-    const int64_t step = (flags & kNavigateFast) ? kFastStepUs : (flags & kNavigateFrame) ? kFrameStepUs : kStepUs;
+    const int64_t step = (flags & kNavigateFast)    ? kFastStepUs
+                         : (flags & kNavigateFrame) ? kFrameStepUs
+                                                    : kStepUs;
     return Seek((flags & kNavigateBackward) ? -step : step, false, false, false);
 }
 
@@ -452,7 +455,8 @@ void LShowPlayback::UpdateProgress(int64_t position)
     else if (position >= last)
         progress_ = 1.0f;
     else
-        progress_ = static_cast<float>(static_cast<double>(position - first) / static_cast<double>(last - first));
+        progress_ =
+            static_cast<float>(static_cast<double>(position - first) / static_cast<double>(last - first));
 }
 
 void LShowPlayback::StepPlayback()

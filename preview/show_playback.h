@@ -7,11 +7,11 @@
 // a thread of the pump's own (see LAudioPump), which never calls back here.
 
 #include "preview/audio_pump.h"
-#include "show/l_time_ramp.h"
-#include "show/laser_preview_stream.h"
 #include "preview/show_list_entry.h"
 #include "preview/show_playback_host.h"
 #include "preview/status_reporter.h"
+#include "show/l_time_ramp.h"
+#include "show/laser_preview_stream.h"
 
 #include <cstdint>
 #include <vector>

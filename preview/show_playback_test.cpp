@@ -49,7 +49,8 @@ void ExpectSteadyPlay(PlaybackHarness& h, int32_t rate, int32_t ticks, const cha
             EXPECT_EQ(h.ShownFrame(), shown + 1) << after << ", tick " << i;
         }
         if (heard) {
-            EXPECT_NEAR(static_cast<double>(*nowHeard - *heard), rate / 100.0, 0.5) << after << ", tick " << i;
+            EXPECT_NEAR(static_cast<double>(*nowHeard - *heard), rate / 100.0, 0.5)
+                << after << ", tick " << i;
         }
         const int64_t position = h.playback.PlayClock().value;
         EXPECT_EQ(h.StreamFrameAt(position), h.RecordedFrameAt(position)) << after;
@@ -217,8 +218,9 @@ TEST_F(ShowPlaybackTest, NavigateJumpsAndStepsByItsFlags)
     for (const Case& k : cases) {
         ASSERT_TRUE(h.playback.SeekToTime(middle, false));
         EXPECT_EQ(h.playback.Navigate(k.flags), k.taken) << std::hex << k.flags;
-        const int64_t expected = k.toFirst ? first : k.toEnd ? std::max(last - 5 * kSecond, first + (last - first) * 3 / 4)
-                                                             : middle + k.moveBy;
+        const int64_t expected = k.toFirst ? first
+                                 : k.toEnd ? std::max(last - 5 * kSecond, first + (last - first) * 3 / 4)
+                                           : middle + k.moveBy;
         EXPECT_EQ(h.playback.PlayClock().value, expected) << std::hex << k.flags;
         EXPECT_EQ(h.playback.CurrentIndex(), 0) << std::hex << k.flags;
     }
@@ -319,7 +321,10 @@ class Download
 
     // The fewest bytes (in steps of 1 KiB) whose frames reach the show time, or that let the
     // sound reach the byte offset.
-    int32_t BytesForTime(int64_t time) const { return Find([time](LLaserPreviewStream& s) { return s.AvailableTimeUs() >= time; }); }
+    int32_t BytesForTime(int64_t time) const
+    {
+        return Find([time](LLaserPreviewStream& s) { return s.AvailableTimeUs() >= time; });
+    }
     int32_t BytesForSound(int32_t soundBytes) const
     {
         return Find([soundBytes](LLaserPreviewStream& s) { return s.AvailableSoundBytes() >= soundBytes; });
@@ -466,7 +471,8 @@ TEST_F(ShowPlaybackTest, SoundArrivingAfterItsFramesIsHeardInStepOnceItCame)
     PlaybackHarness h(kRate);
     const Download download(Show("late.zyl", {kRate, 20.0, true, true}));
     // Every frame is there and the first sound chunk, which the open asks for, nothing more.
-    const int32_t start = std::max(download.BytesForTime(3600000000 + 19 * kSecond), download.BytesForSound(1));
+    const int32_t start =
+        std::max(download.BytesForTime(3600000000 + 19 * kSecond), download.BytesForSound(1));
     ASSERT_TRUE(download.Open(h.playback, start));
     ASSERT_LT(h.playback.Stream().AvailableSoundBytes(), kRate * 4);
     ASSERT_TRUE(h.playback.Sound().HasBuffer());
@@ -518,7 +524,8 @@ TEST_F(ShowPlaybackTest, FailingShowsAreDroppedWithOneBoxPerChain)
         EXPECT_EQ(h.playback.CurrentIndex(), k.index) << k.what;
         EXPECT_EQ(h.playback.IsShowOpen(), k.index >= 0) << k.what;
         for (const std::string& box : h.boxes) {
-            EXPECT_TRUE(box.starts_with(broken + "\n\n") || box.starts_with(broken2 + "\n\n")) << k.what << ": " << box;
+            EXPECT_TRUE(box.starts_with(broken + "\n\n") || box.starts_with(broken2 + "\n\n"))
+                << k.what << ": " << box;
             EXPECT_TRUE(box.ends_with("\n\nInvalid Zyl file!")) << box;
         }
     }

@@ -1,7 +1,7 @@
 #include "preview/status_reporter.h"
 
-#include "preview/test_support/playback_harness.h"
 #include "foundation/files/test_support/temp_tree_fixture.h"
+#include "preview/test_support/playback_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ class RecordingCallback final : public LBeamvistaStatusCallback
     void SetFileName(const char* title) override { log_.push_back(name_ + " title " + title); }
     void SetPlayState(int32_t state, bool more, bool opened) override
     {
-        log_.push_back(name_ + " state " + std::to_string(state) + (more ? " more" : "") + (opened ? " opened" : ""));
+        log_.push_back(name_ + " state " + std::to_string(state) + (more ? " more" : "") +
+                       (opened ? " opened" : ""));
     }
     void SetPosition(float, float) override { log_.push_back(name_ + " position"); }
     void SetMute(bool muted) override { log_.push_back(name_ + (muted ? " muted" : " sound")); }
@@ -65,7 +66,8 @@ TEST(StatusReporter, DeliversBatchesToTheBarThenTheHost)
         status.Notify(kStatusPlay, true);
     EXPECT_TRUE(log.empty());
     status.Deliver();
-    EXPECT_EQ(log, (std::vector<std::string>{"bar state 3 opened", "bar position", "host state 3 opened", "host position"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"bar state 3 opened", "bar position", "host state 3 opened",
+                                             "host position"}));
     status.Deliver();
     EXPECT_EQ(log.size(), 4u);
 
@@ -73,8 +75,8 @@ TEST(StatusReporter, DeliversBatchesToTheBarThenTheHost)
     log.clear();
     status.SetBar(nullptr);
     status.SetCallback(&host, true, false);
-    EXPECT_EQ(log, (std::vector<std::string>{"host title Zyl Player - a.zyl", "host sound", "host state 3 opened",
-                                             "host position"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"host title Zyl Player - a.zyl", "host sound",
+                                             "host state 3 opened", "host position"}));
 }
 
 TEST(StatusReporter, WithoutAShowOnlyThePlayStateGoes)
@@ -131,11 +133,12 @@ TEST_F(PlayStateTest, StatesOneToFour)
     const Case cases[] = {
         {"playing", [](LShowPlayback&) { return true; }, kPlayStatePlaying},
         {"stopped", [](LShowPlayback& p) { return p.Stop(); }, kPlayStateStopped},
-        {"paused in the middle", [&](LShowPlayback& p) { return p.SeekToTime(first + 1000000, true); }, kPlayStatePaused},
-        {"paused before the first time", [&](LShowPlayback& p) { return p.Seek(first - 5000, true, false, true); },
-         kPlayStateStopped},
-        {"paused past the last time", [&](LShowPlayback& p) { return p.Seek(last + 5000000, true, false, true); },
+        {"paused in the middle", [&](LShowPlayback& p) { return p.SeekToTime(first + 1000000, true); },
          kPlayStatePaused},
+        {"paused before the first time",
+         [&](LShowPlayback& p) { return p.Seek(first - 5000, true, false, true); }, kPlayStateStopped},
+        {"paused past the last time",
+         [&](LShowPlayback& p) { return p.Seek(last + 5000000, true, false, true); }, kPlayStatePaused},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.run(h.playback)) << c.what;

@@ -25,7 +25,7 @@ int32_t TimecodeFrames(int64_t time)
 {
     const int64_t frames = time / kTimecodeFrameUs;
     return static_cast<int32_t>(std::clamp<int64_t>(frames, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 void AppendStatusText(XAString& text, const StatusFacts& f)

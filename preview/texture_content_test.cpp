@@ -51,7 +51,7 @@ TEST(FogDensityMap, CloudsMixInASteepCurveAboveTheThreshold)
     p.p0x91205 = 100;
     p.p0x91206 = 0.5f;
     const FogDensityMap map = MakeFogDensityMap(p);
-    EXPECT_EQ(map[0], 0);   // 255 - 255 q^0
+    EXPECT_EQ(map[0], 0); // 255 - 255 q^0
     EXPECT_EQ(map[100], 0);
     EXPECT_EQ(map[101], 128); // 255 - trunc(127.5)
     EXPECT_EQ(map[102], 192); // 255 - trunc(63.75)
@@ -112,7 +112,8 @@ TEST(PictureTexels, PowerOfTwoBottomRowFirstPaddedWithZero)
 {
     const HImageRef picture = Picture(3, 5);
     PictureTexels texels;
-    ASSERT_TRUE(MakePictureTexels(*picture, [](int32_t, int32_t) { return true; }, texels));
+    ASSERT_TRUE(MakePictureTexels(
+        *picture, [](int32_t, int32_t) { return true; }, texels));
     EXPECT_EQ(texels.textureWidth, 4);
     EXPECT_EQ(texels.textureHeight, 8);
     EXPECT_EQ(texels.contentWidth, 3);
@@ -141,7 +142,8 @@ TEST(PictureTexels, TooLargeForTheDriverIsScaledKeepingItsShape)
     EXPECT_EQ(texels.contentHeight, 42);
     EXPECT_EQ(texels.textureHeight, 64);
 
-    EXPECT_FALSE(MakePictureTexels(*picture, [](int32_t, int32_t) { return false; }, texels));
+    EXPECT_FALSE(MakePictureTexels(
+        *picture, [](int32_t, int32_t) { return false; }, texels));
     EXPECT_EQ(PowerOfTwoAtLeast(0), 1);
     EXPECT_EQ(PowerOfTwoAtLeast(16385), 32768);
 }

@@ -13,10 +13,10 @@ using namespace command_id;
 
 enum class Rule {
     Always,
-    NotBusy,        // no file dialog or file operation of the preview runs
-    WithShows,      // the show list holds an entry
-    WithTwoShows,   // the show list holds two entries
-    WithPicture,    // background picture 1 holds a picture
+    NotBusy,      // no file dialog or file operation of the preview runs
+    WithShows,    // the show list holds an entry
+    WithTwoShows, // the show list holds two entries
+    WithPicture,  // background picture 1 holds a picture
 };
 
 struct ViewCommand
@@ -43,8 +43,10 @@ const std::array kViewCommands{
     ViewCommand{kCopy, Rule::Always, [](LBeamvista& p) { p.CopyImage(); }},
     ViewCommand{kPaste, Rule::Always, [](LBeamvista& p) { p.PasteImage(); }},
     ViewCommand{kProperties, Rule::Always, [](LBeamvista& p) { p.ShowParameterDialog(); }},
-    ViewCommand{kResetFile, Rule::Always, [](LBeamvista& p) { p.ResetParameters(true, kBeamvistaFileGroups); }},
-    ViewCommand{kResetGeneric, Rule::Always, [](LBeamvista& p) { p.ResetParameters(false, kBeamvistaFileGroups); }},
+    ViewCommand{kResetFile, Rule::Always,
+                [](LBeamvista& p) { p.ResetParameters(true, kBeamvistaFileGroups); }},
+    ViewCommand{kResetGeneric, Rule::Always,
+                [](LBeamvista& p) { p.ResetParameters(false, kBeamvistaFileGroups); }},
     ViewCommand{kSize320x240, Rule::Always, [](LBeamvista& p) { p.SetClientSize(320, 240); }},
     ViewCommand{kSize640x480, Rule::Always, [](LBeamvista& p) { p.SetClientSize(640, 480); }},
     ViewCommand{kSize800x600, Rule::Always, [](LBeamvista& p) { p.SetClientSize(800, 600); }},
@@ -67,10 +69,12 @@ const std::array kViewCommands{
     ViewCommand{kEnd, Rule::WithShows, [](LBeamvista& p) { p.Navigate(kNavigateEnd); }},
     ViewCommand{kForward, Rule::WithShows, [](LBeamvista& p) { p.Navigate(kNavigateForward); }},
     ViewCommand{kBackward, Rule::WithShows, [](LBeamvista& p) { p.Navigate(kNavigateBackward); }},
-    ViewCommand{kFastForward, Rule::WithShows, [](LBeamvista& p) { p.Navigate(kNavigateForward | kNavigateFast); }},
+    ViewCommand{kFastForward, Rule::WithShows,
+                [](LBeamvista& p) { p.Navigate(kNavigateForward | kNavigateFast); }},
     ViewCommand{kFastBackward, Rule::WithShows,
                 [](LBeamvista& p) { p.Navigate(kNavigateBackward | kNavigateFast); }},
-    ViewCommand{kNextFrame, Rule::WithShows, [](LBeamvista& p) { p.Navigate(kNavigateForward | kNavigateFrame); }},
+    ViewCommand{kNextFrame, Rule::WithShows,
+                [](LBeamvista& p) { p.Navigate(kNavigateForward | kNavigateFrame); }},
     ViewCommand{kPreviousFrame, Rule::WithShows,
                 [](LBeamvista& p) { p.Navigate(kNavigateBackward | kNavigateFrame); }},
 };

@@ -52,7 +52,8 @@ constexpr int32_t kStripEdgeLine = 2;
 
 RasterRect Intersect(const RasterRect& a, const RasterRect& b)
 {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
 }
 
 bool IsEmpty(const RasterRect& r)
@@ -69,7 +70,8 @@ int32_t Modulo(int32_t value, int32_t divisor)
 class SkinPainter
 {
   public:
-    SkinPainter(RasterBitmap& target, const SkinPicture& picture, const SkinFrameModel& model, const RasterRect& clip)
+    SkinPainter(RasterBitmap& target, const SkinPicture& picture, const SkinFrameModel& model,
+                const RasterRect& clip)
         : target_(target), picture_(picture), model_(model),
           clip_(Intersect(clip, {0, 0, target.Width(), target.Height()}))
     {
@@ -81,8 +83,8 @@ class SkinPainter
 
     // The piece (x, y, width, height) tiled from the source with the given tile; negative
     // coordinates count from the client's or the window picture's far edges.
-    void Tiled(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceX, int32_t sourceY, int32_t tileWidth,
-               int32_t tileHeight)
+    void Tiled(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceX, int32_t sourceY,
+               int32_t tileWidth, int32_t tileHeight)
     {
         x = ResolveSkinCoordinate(x, Width());
         y = ResolveSkinCoordinate(y, Height());
@@ -91,8 +93,8 @@ class SkinPainter
 
     // Copies the piece's rectangle, where client pixel (c, r) shows source pixel
     // (sourceX + (c - originX) mod tileWidth, sourceY + (r - originY) mod tileHeight).
-    void TiledFrom(const RasterRect& piece, int32_t originX, int32_t originY, int32_t sourceX, int32_t sourceY,
-                   int32_t tileWidth, int32_t tileHeight)
+    void TiledFrom(const RasterRect& piece, int32_t originX, int32_t originY, int32_t sourceX,
+                   int32_t sourceY, int32_t tileWidth, int32_t tileHeight)
     {
         sourceX = ResolveSkinCoordinate(sourceX, kSkinPictureWidth);
         sourceY = ResolveSkinCoordinate(sourceY, kSkinPictureHeight);
@@ -153,8 +155,8 @@ void PaintBar(SkinPainter& painter, const SkinSliderGeometry& slider, bool large
 {
     const SkinBarImage bar = SliderBarImage(large, full);
     for (const SkinBarPiece& piece : SliderBarPieces(bar, slider.x0, length, clipLeft, clipRight)) {
-        painter.TiledFrom({piece.x, slider.y, piece.x + piece.width, slider.y + bar.height}, piece.originX, slider.y,
-                          piece.sourceX, bar.sourceY, piece.tileWidth, bar.height);
+        painter.TiledFrom({piece.x, slider.y, piece.x + piece.width, slider.y + bar.height}, piece.originX,
+                          slider.y, piece.sourceX, bar.sourceY, piece.tileWidth, bar.height);
     }
 }
 
@@ -185,8 +187,8 @@ void PaintTitle(SkinPainter& painter, RasterBitmap& target, const SkinTitle& tit
     if (width >= kTitleMinWidthForText) {
         const bool hasText = title.font != nullptr && !title.text.empty();
         const int32_t textWidth = hasText ? MeasureText(*title.font, title.text).width : 0;
-        painter.Tiled(kTitleLeftWidth, 0, textWidth + kTitleTextPadding, kTitleStripHeight, kTitleLeftWidth, 0,
-                      kTitleTextTile, kTitleStripHeight);
+        painter.Tiled(kTitleLeftWidth, 0, textWidth + kTitleTextPadding, kTitleStripHeight, kTitleLeftWidth,
+                      0, kTitleTextTile, kTitleStripHeight);
         if (hasText && painter.Touches({0, 0, width, kTitleHeight})) {
             DrawText(target, *title.font, kTitleShadowX, kTitleShadowY, title.text, kSkinTitleShadow);
             DrawText(target, *title.font, kTitleTextX, kTitleTextY, title.text, kRgbWhite);
@@ -195,27 +197,29 @@ void PaintTitle(SkinPainter& painter, RasterBitmap& target, const SkinTitle& tit
     }
     painter.Tiled(titleEnd, 0, width - kTitleRightWidth - titleEnd, kTitleStripHeight, kTitleRestSource, 0,
                   kTitleRestTile, kTitleStripHeight);
-    painter.Tiled(-kTitleRightWidth, 0, kTitleRightWidth, kTitleHeight, -kTitleRightWidth, 0, kTitleRightWidth,
-                  kTitleHeight);
+    painter.Tiled(-kTitleRightWidth, 0, kTitleRightWidth, kTitleHeight, -kTitleRightWidth, 0,
+                  kTitleRightWidth, kTitleHeight);
     painter.Element(kSkinMinimize);
     painter.Element(kSkinMaximize);
     painter.Element(kSkinClose);
 }
 
-void PaintLargeSkin(SkinPainter& painter, RasterBitmap& target, const SkinFrameModel& model, const SkinTitle& title)
+void PaintLargeSkin(SkinPainter& painter, RasterBitmap& target, const SkinFrameModel& model,
+                    const SkinTitle& title)
 {
     const int32_t width = painter.Width(), height = painter.Height();
     PaintTitle(painter, target, title);
     if (height >= kSidesMinHeight) {
         painter.Tiled(0, kSideTop, kSideWidth, height - kSideHeightLess, 0, kSideTop, kSideWidth, kSideTile);
-        painter.Tiled(-kSideWidth, kSideTop, kSideWidth, height - kSideHeightLess, -kSideWidth, kSideTop, kSideWidth,
-                      kSideTile);
+        painter.Tiled(-kSideWidth, kSideTop, kSideWidth, height - kSideHeightLess, -kSideWidth, kSideTop,
+                      kSideWidth, kSideTile);
     }
-    painter.Tiled(0, -kPanelHeight, kPanelLeftWidth, kPanelHeight, 0, -kPanelHeight, kPanelLeftWidth, kPanelHeight);
+    painter.Tiled(0, -kPanelHeight, kPanelLeftWidth, kPanelHeight, 0, -kPanelHeight, kPanelLeftWidth,
+                  kPanelHeight);
     for (int32_t element : {kSkinPrevious, kSkinStop, kSkinPlay, kSkinNext, kSkinMute})
         painter.Element(element);
-    painter.Tiled(kPanelLeftWidth, -kPanelMiddleHeight, width - kPanelMiddleLess, kPanelMiddleHeight, kPanelLeftWidth,
-                  -kPanelMiddleHeight, kPanelMiddleTile, kPanelMiddleHeight);
+    painter.Tiled(kPanelLeftWidth, -kPanelMiddleHeight, width - kPanelMiddleLess, kPanelMiddleHeight,
+                  kPanelLeftWidth, -kPanelMiddleHeight, kPanelMiddleTile, kPanelMiddleHeight);
     painter.Tiled(-kPanelCornerWidth, -kPanelHeight, kPanelCornerWidth, kPanelHeight, -kPanelCornerWidth,
                   -kPanelHeight, kPanelCornerWidth, kPanelHeight);
     PaintSlider(painter, model, true);
@@ -224,8 +228,8 @@ void PaintLargeSkin(SkinPainter& painter, RasterBitmap& target, const SkinFrameM
 void PaintStrip(SkinPainter& painter, const SkinFrameModel& model, const SkinSystemColours& colours)
 {
     const int32_t width = painter.Width(), height = painter.Height();
-    painter.Tiled(0, -kPlaybackStripHeight, kStripLeftWidth, kPlaybackStripHeight, kStripSourceX, kStripSourceY,
-                  kStripLeftWidth, kPlaybackStripHeight);
+    painter.Tiled(0, -kPlaybackStripHeight, kStripLeftWidth, kPlaybackStripHeight, kStripSourceX,
+                  kStripSourceY, kStripLeftWidth, kPlaybackStripHeight);
     for (int32_t element : {kSkinStop, kSkinPlay, kSkinMute})
         painter.Element(element);
     painter.Tiled(kStripLeftWidth, -kPlaybackStripHeight, width - kStripMiddleLess, kPlaybackStripHeight,
@@ -255,8 +259,8 @@ FontSpec SkinTitleFontSpec()
     return spec;
 }
 
-void ComposeSkin(RasterBitmap& target, const SkinPicture& picture, const SkinFrameModel& model, const SkinTitle& title,
-                 const SkinSystemColours& colours, const RasterRect& clip)
+void ComposeSkin(RasterBitmap& target, const SkinPicture& picture, const SkinFrameModel& model,
+                 const SkinTitle& title, const SkinSystemColours& colours, const RasterRect& clip)
 {
     const SkinFrameState& state = model.State();
     if (!IsSkinDrawn(state) || picture.bits == nullptr)

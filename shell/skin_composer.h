@@ -40,5 +40,5 @@ struct SkinTitle
 
 // Paints what lies inside clip of a client as large as the target (the title bar always
 // whole, as its text blends). The model's client size is the target's.
-void ComposeSkin(RasterBitmap& target, const SkinPicture& picture, const SkinFrameModel& model, const SkinTitle& title,
-                 const SkinSystemColours& colours, const RasterRect& clip);
+void ComposeSkin(RasterBitmap& target, const SkinPicture& picture, const SkinFrameModel& model,
+                 const SkinTitle& title, const SkinSystemColours& colours, const RasterRect& clip);

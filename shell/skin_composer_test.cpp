@@ -30,7 +30,6 @@ const HImageRef& SkinBitmap()
     return bitmap;
 }
 
-
 class SkinComposerTest : public ::testing::Test
 {
   protected:
@@ -39,8 +38,8 @@ class SkinComposerTest : public ::testing::Test
         model_.State().hasWindow = true;
         ApplyFrameMode(model_.State(), 0);
         pixels_ = SkinBitmap()->LockPixels();
-        picture_ = {static_cast<const uint8_t*>(pixels_.GetData()), SkinBitmap()->Width(), SkinBitmap()->Height(),
-                    SkinBitmap()->Pitch()};
+        picture_ = {static_cast<const uint8_t*>(pixels_.GetData()), SkinBitmap()->Width(),
+                    SkinBitmap()->Height(), SkinBitmap()->Pitch()};
     }
 
     // A client of that size composed whole over a marker colour.

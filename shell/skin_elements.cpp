@@ -52,8 +52,8 @@ constexpr SkinElementTable kSmall = {
 };
 
 constexpr const char* kTooltips[kSkinElementCount] = {
-    nullptr, "Menu",  "Open File", "Minimize", "Maximize", "Restore",  "Close", "Previous",
-    "Stop",  "Play",  "Pause",     "Next",     "Mute",     "Sound On", "Seek",  nullptr,
+    nullptr, "Menu", "Open File", "Minimize", "Maximize", "Restore",  "Close", "Previous",
+    "Stop",  "Play", "Pause",     "Next",     "Mute",     "Sound On", "Seek",  nullptr,
 };
 
 } // namespace

@@ -183,8 +183,8 @@ TEST_F(SkinFrameModelTest, ButtonsActOnRelease)
     Click(640 - 58 + 10, 17);
     Click(640 - 36 + 10, 17);
     Click(47, 17);
-    EXPECT_EQ(host_.calls, (std::vector<std::string>{"toggle play", "stop", "next", "previous", "mute", "minimize",
-                                                     "maximize", "close", "open"}));
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"toggle play", "stop", "next", "previous", "mute",
+                                                     "minimize", "maximize", "close", "open"}));
     EXPECT_EQ(host_.captures, 0);
 }
 

@@ -56,7 +56,8 @@ bool HasPlaybackStrip(const SkinFrameState& state)
 
 int32_t OwnFrameBand(const SkinFrameState& state)
 {
-    const bool band = state.hasWindow && state.style.thickFrame && !state.style.caption && !IsLargeSkin(state);
+    const bool band =
+        state.hasWindow && state.style.thickFrame && !state.style.caption && !IsLargeSkin(state);
     return band ? kOwnFrameBandWidth : 0;
 }
 

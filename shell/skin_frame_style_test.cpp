@@ -48,7 +48,7 @@ TEST(SkinFrameStyle, CaptionFrameCycleComesBackToTheSkin)
         looks.push_back(LookOf(state));
     }
     const std::vector<Look> expected = {
-        {true, 0, false, true, 0}, {false, 0, true, false, 0}, {false, 1, false, false, 4},
+        {true, 0, false, true, 0},   {false, 0, true, false, 0}, {false, 1, false, false, 4},
         {false, 2, false, false, 0}, {true, 0, false, true, 0},
     };
     EXPECT_EQ(looks, expected);

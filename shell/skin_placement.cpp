@@ -7,7 +7,8 @@ bool IsUsableStoredRect(const RasterRect& rect)
 {
     const int64_t width = int64_t{rect.right} - rect.left;
     const int64_t height = int64_t{rect.bottom} - rect.top;
-    return width > kMinStoredSide && height > kMinStoredSide && width <= kMaxStoredSide && height <= kMaxStoredSide;
+    return width > kMinStoredSide && height > kMinStoredSide && width <= kMaxStoredSide &&
+           height <= kMaxStoredSide;
 }
 
 const char* SkinPlacementKey()

@@ -78,7 +78,7 @@ TEST_F(SkinPlacementTest, StoredRectanglesTakenOrRefused)
         {{-500, -400, 300, 200}, true},
         {{300, 100, 100, 300}, false}, // right of left
         {{0, 0, 16384, 16384}, true},
-        {{0, 0, 16385, 600}, false},                  // no display holds it
+        {{0, 0, 16385, 600}, false},                   // no display holds it
         {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, false}, // would overflow 32 bits
         {{INT_MAX, 0, INT_MIN, 600}, false},
     };

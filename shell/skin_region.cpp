@@ -45,7 +45,8 @@ std::vector<RasterRect> RoundedWindowShape(int32_t width, int32_t height)
         const int32_t right = width - left;
         if (left >= right)
             continue;
-        if (!rects.empty() && rects.back().bottom == y && rects.back().left == left && rects.back().right == right)
+        if (!rects.empty() && rects.back().bottom == y && rects.back().left == left &&
+            rects.back().right == right)
             rects.back().bottom = y + 1;
         else
             rects.push_back({left, y, right, y + 1});

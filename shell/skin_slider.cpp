@@ -9,8 +9,8 @@ struct SliderMetrics
 {
     int32_t x0;
     int32_t rightInset;
-    int32_t top;        // from the client's bottom
-    int32_t hitBottom;  // from the client's bottom
+    int32_t top;       // from the client's bottom
+    int32_t hitBottom; // from the client's bottom
     int32_t height;
     int32_t knobWidth;
 };
@@ -32,8 +32,8 @@ int32_t Scale(float fraction, int32_t span)
     return static_cast<int32_t>(std::clamp(scaled, 0.0, static_cast<double>(span)));
 }
 
-void AddClipped(std::vector<SkinBarPiece>& pieces, int32_t x, int32_t width, int32_t sourceX, int32_t tileWidth,
-                int32_t clipLeft, int32_t clipRight)
+void AddClipped(std::vector<SkinBarPiece>& pieces, int32_t x, int32_t width, int32_t sourceX,
+                int32_t tileWidth, int32_t clipLeft, int32_t clipRight)
 {
     const int32_t left = std::max(x, clipLeft);
     const int32_t right = std::min(x + width, clipRight);
@@ -46,7 +46,8 @@ void AddClipped(std::vector<SkinBarPiece>& pieces, int32_t x, int32_t width, int
 SkinSliderGeometry SliderGeometry(bool large, int32_t clientWidth, int32_t clientHeight)
 {
     const SliderMetrics& m = large ? kLarge : kSmall;
-    return {m.x0, clientWidth - m.rightInset, clientHeight - m.top, m.height, m.knobWidth, clientHeight - m.hitBottom};
+    return {m.x0,        clientWidth - m.rightInset, clientHeight - m.top, m.height,
+            m.knobWidth, clientHeight - m.hitBottom};
 }
 
 int32_t SliderFillEnd(const SkinSliderGeometry& slider, float fill)
@@ -85,8 +86,8 @@ SkinBarImage SliderBarImage(bool large, bool full)
     return full ? kSmallFull : kSmallEmpty;
 }
 
-std::vector<SkinBarPiece> SliderBarPieces(const SkinBarImage& bar, int32_t start, int32_t length, int32_t clipLeft,
-                                          int32_t clipRight)
+std::vector<SkinBarPiece> SliderBarPieces(const SkinBarImage& bar, int32_t start, int32_t length,
+                                          int32_t clipLeft, int32_t clipRight)
 {
     std::vector<SkinBarPiece> pieces;
     if (length <= 0)
@@ -96,6 +97,7 @@ std::vector<SkinBarPiece> SliderBarPieces(const SkinBarImage& bar, int32_t start
     const int32_t middleWidth = bar.sourceWidth - 2 * bar.capWidth;
     AddClipped(pieces, start, cap, bar.sourceX, cap, clipLeft, clipRight);
     AddClipped(pieces, start + cap, length - 2 * cap, middleSource, middleWidth, clipLeft, clipRight);
-    AddClipped(pieces, start + length - cap, cap, bar.sourceX + bar.sourceWidth - cap, cap, clipLeft, clipRight);
+    AddClipped(pieces, start + length - cap, cap, bar.sourceX + bar.sourceWidth - cap, cap, clipLeft,
+               clipRight);
     return pieces;
 }

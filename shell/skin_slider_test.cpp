@@ -14,7 +14,8 @@ bool operator==(const SkinBarPiece& a, const SkinBarPiece& b)
 
 void PrintTo(const SkinBarPiece& p, std::ostream* out)
 {
-    *out << "{" << p.x << ", " << p.width << ", " << p.originX << ", " << p.sourceX << ", " << p.tileWidth << "}";
+    *out << "{" << p.x << ", " << p.width << ", " << p.originX << ", " << p.sourceX << ", " << p.tileWidth
+         << "}";
 }
 
 namespace {
@@ -32,17 +33,26 @@ struct PixelCase
 TEST(SkinSlider, FillEndAndKnobPixels)
 {
     const PixelCase cases[] = {
-        {true, 640, 0.0f, 216, 216},   {true, 640, 0.5f, 420, 413},  {true, 640, 1.0f, 623, 610},
-        {false, 640, 0.0f, 78, 78},    {false, 640, 0.5f, 354, 351}, {false, 640, 1.0f, 630, 623},
+        {true, 640, 0.0f, 216, 216},
+        {true, 640, 0.5f, 420, 413},
+        {true, 640, 1.0f, 623, 610},
+        {false, 640, 0.0f, 78, 78},
+        {false, 640, 0.5f, 354, 351},
+        {false, 640, 1.0f, 630, 623},
         // Out-of-range fractions are held to the track.
-        {true, 640, -3.0f, 216, 216},  {true, 640, 7.0f, 623, 610},  {true, 640, NAN, 216, 216},
+        {true, 640, -3.0f, 216, 216},
+        {true, 640, 7.0f, 623, 610},
+        {true, 640, NAN, 216, 216},
         // Too narrow for the knob to travel (246 large, 95 small): the knob stays at x0.
-        {true, 240, 1.0f, 223, 216},   {true, 246, 1.0f, 229, 216},  {false, 90, 1.0f, 80, 78},
+        {true, 240, 1.0f, 223, 216},
+        {true, 246, 1.0f, 229, 216},
+        {false, 90, 1.0f, 80, 78},
         // Narrower than the track's start: nothing is filled either.
         {true, 100, 1.0f, 216, 216},
     };
     for (const PixelCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.large ? "large " : "small ") << c.width << " at " << c.fraction);
+        SCOPED_TRACE(testing::Message()
+                     << (c.large ? "large " : "small ") << c.width << " at " << c.fraction);
         const SkinSliderGeometry slider = SliderGeometry(c.large, c.width, 480);
         EXPECT_EQ(SliderFillEnd(slider, c.fraction), c.fillEnd);
         EXPECT_EQ(SliderKnobX(slider, c.fraction), c.knobX);

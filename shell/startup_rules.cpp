@@ -9,7 +9,8 @@ bool IsZylPlayProgram(const std::string& programPath)
     return StrEqualNoCase(fileName.CStr(), "ZylPlay") || StrEqualNoCase(fileName.CStr(), "ZylPlay.exe");
 }
 
-std::vector<std::string> StartupPaths(const std::vector<std::string>& arguments, const std::string& programPath)
+std::vector<std::string> StartupPaths(const std::vector<std::string>& arguments,
+                                      const std::string& programPath)
 {
     if (!arguments.empty())
         return arguments;

@@ -11,4 +11,5 @@ inline constexpr const char* kShowsFolder = "Shows";
 
 bool IsZylPlayProgram(const std::string& programPath);
 // arguments: the command line after the program's name.
-std::vector<std::string> StartupPaths(const std::vector<std::string>& arguments, const std::string& programPath);
+std::vector<std::string> StartupPaths(const std::vector<std::string>& arguments,
+                                      const std::string& programPath);

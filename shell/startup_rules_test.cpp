@@ -12,7 +12,7 @@ TEST(StartupRulesTest, ShowsFolderOnlyForTheZylPlayProgramWithoutArguments)
         bool opensShows;
     };
     const Case cases[] = {
-        {"/opt/ZYLPLAY.EXE", true}, {"/usr/bin/zylplay", true}, {"ZylPlay.exe", true},
+        {"/opt/ZYLPLAY.EXE", true},    {"/usr/bin/zylplay", true},          {"ZylPlay.exe", true},
         {"/usr/bin/ZylPlayer", false}, {"/usr/bin/ZylPlay.exe.old", false}, {"/ZylPlay/run", false},
     };
     for (const Case& c : cases) {

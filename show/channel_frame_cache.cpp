@@ -79,7 +79,8 @@ void LChannelFrameCache::RenderWaiting(const LFrameRenderSettings& settings)
         render.lastUse = ++uses_;
         // The points buffer grows to the frame's render as it is made, so no walk beforehand
         // has to count the frame's points.
-        jobs[waiting] = LFrameRenderJob{c.frame.get(), nullptr, kRenderCapacity, &render.stats, 0, &render.points};
+        jobs[waiting] =
+            LFrameRenderJob{c.frame.get(), nullptr, kRenderCapacity, &render.stats, 0, &render.points};
         renders[waiting++] = &render;
     }
     const std::span<LFrameRenderJob> all(jobs.data(), waiting);
@@ -114,7 +115,8 @@ void LChannelFrameCache::DropChannel(Channel& channel)
         render.valid = false;
 }
 
-LChannelFrameCache::Render* LChannelFrameCache::FindRender(Channel& channel, const LFrameRenderSettings& settings)
+LChannelFrameCache::Render* LChannelFrameCache::FindRender(Channel& channel,
+                                                           const LFrameRenderSettings& settings)
 {
     for (Render& render : channel.renders) {
         if (render.valid && render.settings == settings)

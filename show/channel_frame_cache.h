@@ -72,7 +72,7 @@ class LChannelFrameCache
 
     struct Channel
     {
-        bool valid = false; // frame holds the record below
+        bool valid = false;  // frame holds the record below
         uint64_t serial = 0; // of this reading of the frame
         uint64_t openSerial = 0;
         int32_t position = 0;

@@ -2,8 +2,8 @@
 // unchanged points folded into the count of the last Repeat or Attr.
 #include "show/frame.h"
 
-#include "show/frame_commands.h"
 #include "conversion/lpic.h"
+#include "show/frame_commands.h"
 
 #include <algorithm>
 #include <cmath>

@@ -36,7 +36,8 @@ TEST_F(HeldPlainDataTest, NothingIsHeldThatIsEmptyTooLargeOrOutsideTheSource)
         int32_t start;
         int64_t mostBytes;
     };
-    const Case cases[] = {{-1, 1 << 20}, {kSourceBytes, 1 << 20}, {kSourceBytes + 5, 1 << 20}, {0, kSourceBytes - 1}};
+    const Case cases[] = {
+        {-1, 1 << 20}, {kSourceBytes, 1 << 20}, {kSourceBytes + 5, 1 << 20}, {0, kSourceBytes - 1}};
     for (const Case& c : cases) {
         EXPECT_FALSE(held_.Take(source_, c.start, c.mostBytes)) << c.start << " " << c.mostBytes;
         EXPECT_FALSE(held_.IsHeld());
@@ -57,7 +58,8 @@ TEST_F(HeldPlainDataTest, ReadsComeFromTheHeldRangeOnly)
         int32_t position;
         bool held;
     };
-    const Case cases[] = {{999, false}, {1000, true}, {2000, true}, {kSourceBytes - 1, true}, {kSourceBytes, false}};
+    const Case cases[] = {
+        {999, false}, {1000, true}, {2000, true}, {kSourceBytes - 1, true}, {kSourceBytes, false}};
     for (const Case& c : cases) {
         LArchiveBase* reader = held_.ReaderAt(c.position);
         ASSERT_EQ(reader != nullptr, c.held) << c.position;

@@ -357,7 +357,8 @@ void LLaserPreviewStream::MarkOutputPresence(int32_t server, int32_t channel, in
 {
     LMutexLocker locker(lock_);
     if (server < 0 || server >= ShowFile::kServers || !servers_[server].presence || channel < 0 ||
-        channel >= LChanOutParsTable::kChannels || subChannel < 0 || subChannel >= LChanOutParsTable::kSubChannels)
+        channel >= LChanOutParsTable::kChannels || subChannel < 0 ||
+        subChannel >= LChanOutParsTable::kSubChannels)
         return;
     (*servers_[server].presence)[channel * LChanOutParsTable::kSubChannels + subChannel] = 1;
 }

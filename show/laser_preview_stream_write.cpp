@@ -4,9 +4,9 @@
 #include "show/laser_preview_stream.h"
 
 #include "foundation/archives/bit_archive.h"
-#include "show/frame.h"
 #include "foundation/strings/saturating_int.h"
 #include "foundation/text/timecode.h"
+#include "show/frame.h"
 
 #include <algorithm>
 #include <bit>
@@ -525,7 +525,8 @@ void LLaserPreviewStream::WriteFrameIndex(int32_t channel)
     const StreamChannel& stream = channels_[channel];
     const bool compact = codec_.HasTables();
     if (compact)
-        crypt_.WriteCount(stream.lastIsNil ? ShowFile::kIndexFramesCompactNil : ShowFile::kIndexFramesCompact);
+        crypt_.WriteCount(stream.lastIsNil ? ShowFile::kIndexFramesCompactNil
+                                           : ShowFile::kIndexFramesCompact);
     else
         crypt_.WriteCount(stream.lastIsNil ? ShowFile::kIndexFramesLongNil : ShowFile::kIndexFramesLong);
     crypt_.WriteCount(std::max(stream.server, 0));

@@ -2,9 +2,9 @@
 
 #include "foundation/files/file_replace.h"
 #include "foundation/files/file_sync.h"
+#include "foundation/files/tmp_file.h"
 #include "show/laser_preview_stream.h"
 #include "show/show_file_converter.h"
-#include "foundation/files/tmp_file.h"
 
 #include <algorithm>
 #include <memory>
@@ -28,7 +28,8 @@ bool CopyData(LLaserPreviewStream& from, LLaserPreviewStream& to, ShowConvertRep
     auto block = std::make_unique<char[]>(kCopyBlockBytes);
     for (int32_t copied = 0; copied < size;) {
         const int32_t n = std::min(kCopyBlockBytes, size - copied);
-        if (!from.ReadBodyBytes(from.DataStart() + copied, block.get(), n) || !to.AppendBodyBytes(block.get(), n))
+        if (!from.ReadBodyBytes(from.DataStart() + copied, block.get(), n) ||
+            !to.AppendBodyBytes(block.get(), n))
             return false;
         copied += n;
         if (!reporter.Loop("Compressing (passM)...", static_cast<float>(copied) / static_cast<float>(size),

@@ -21,7 +21,8 @@ constexpr int32_t kSeekSet = 0;
 constexpr int32_t kSeekEnd = 2;
 
 constexpr char kTooManyStreamsText[] = "Ogg stream begins more than %d logical streams at once!";
-constexpr char kRepeatedStartText[] = "Ogg stream begins logical stream %d again before its headers are complete!";
+constexpr char kRepeatedStartText[] =
+    "Ogg stream begins logical stream %d again before its headers are complete!";
 
 } // namespace
 

@@ -4,9 +4,9 @@
 #include "foundation/archives/archive_xstring.h"
 #include "foundation/pictures/dib_exchange.h"
 #include "foundation/pictures/jpeg_reader.h"
-#include "show/l_laser_preview_bitmap.h"
-#include "foundation/pictures/test_support/picture_fixtures.h"
 #include "foundation/pictures/png_reader.h"
+#include "foundation/pictures/test_support/picture_fixtures.h"
+#include "show/l_laser_preview_bitmap.h"
 
 #include <gtest/gtest.h>
 

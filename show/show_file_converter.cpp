@@ -3,12 +3,12 @@
 #include "foundation/archives/archive_file.h"
 #include "foundation/files/file_replace.h"
 #include "foundation/files/file_sync.h"
+#include "foundation/files/tmp_file.h"
+#include "foundation/strings/saturating_int.h"
+#include "foundation/text/timecode.h"
 #include "show/frame.h"
 #include "show/laser_preview_stream.h"
 #include "show/ogg_vorbis_stream.h"
-#include "foundation/strings/saturating_int.h"
-#include "foundation/text/timecode.h"
-#include "foundation/files/tmp_file.h"
 
 #include <algorithm>
 #include <limits>
@@ -47,7 +47,8 @@ const char* TimecodeOf(int64_t time)
 struct RenderBuffers
 {
     std::unique_ptr<LFrameOutPoint[]> points = std::make_unique<LFrameOutPoint[]>(kRenderCapacity);
-    std::unique_ptr<LFrameImageEntry[]> imageEntries = std::make_unique<LFrameImageEntry[]>(kImageEntryCapacity);
+    std::unique_ptr<LFrameImageEntry[]> imageEntries =
+        std::make_unique<LFrameImageEntry[]>(kImageEntryCapacity);
 };
 
 RenderBuffers& ThreadRenderBuffers()
@@ -419,9 +420,11 @@ void ShowConversion::MarkOutputChannels(int32_t channel, const LFrame& frame)
         return;
     if (!output_.OutputPresence(server))
         return;
-    const auto mark = [this, server](int32_t unit, int32_t sub) { output_.MarkOutputPresence(server, unit, sub); };
-    const int32_t points = frame.Render(points_, kRenderCapacity, nullptr, false, false, 1.0f, 1.0f,
-                                        1.0f, 1.0f, kRenderOversampling);
+    const auto mark = [this, server](int32_t unit, int32_t sub) {
+        output_.MarkOutputPresence(server, unit, sub);
+    };
+    const int32_t points = frame.Render(points_, kRenderCapacity, nullptr, false, false, 1.0f, 1.0f, 1.0f,
+                                        1.0f, kRenderOversampling);
     for (int32_t i = 0; i < points; ++i)
         mark(points_[i].channel, points_[i].subChannel);
     const int32_t entries = frame.GetImageEntries(imageEntries_, kImageEntryCapacity);

@@ -6,10 +6,10 @@
 
 #include "foundation/archives/archive_crypt.h"
 #include "foundation/errors/c_error.h"
+#include "foundation/strings/xa_string.h"
 #include "show/l_laser_preview_bitmap.h"
 #include "show/show_convert_progress.h"
 #include "show/show_file_format.h"
-#include "foundation/strings/xa_string.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 
 #include "show/laser_preview_stream.h"
 
-#include "tools/show_generator.h"
 #include "show/test_support/show_test_support.h"
+#include "tools/show_generator.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "show/sound_output.h"
 
 #include "foundation/files/test_support/temp_folder.h"
+#include "show/ogg_vorbis_stream.h"
 #include "show/test_support/memory_ogg_source.h"
 #include "tools/ogg_vorbis_encoder.h"
-#include "show/ogg_vorbis_stream.h"
 
 #include <gtest/gtest.h>
 

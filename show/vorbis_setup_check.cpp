@@ -173,7 +173,8 @@ BookResult ReadCodewordLengths(VorbisBitReader& bits, int64_t entries, std::vect
         if (count < 0) {
             return BookResult::kTruncated;
         }
-        if (length > kLongestCodeword || count > entries - i || (count > 0 && (count - 1) >> (length - 1) > 1)) {
+        if (length > kLongestCodeword || count > entries - i ||
+            (count > 0 && (count - 1) >> (length - 1) > 1)) {
             return BookResult::kBroken;
         }
         lengths.insert(lengths.end(), static_cast<size_t>(count), static_cast<uint8_t>(length));

@@ -137,9 +137,9 @@ TEST(VorbisSetupCheck, BooksTheLibraryCannotSurviveAreNamed)
         std::string text;
     };
     const Case cases[] = {
-        {{{1, {1, 1, 1}}}, "Ogg Vorbis codebook 0 " + noTree},       // overfull
-        {{{1, {1, 2}}}, "Ogg Vorbis codebook 0 " + noTree},          // a branch left empty
-        {{{1, {2}}}, "Ogg Vorbis codebook 0 " + noTree},             // one codeword, but of two bits
+        {{{1, {1, 1, 1}}}, "Ogg Vorbis codebook 0 " + noTree}, // overfull
+        {{{1, {1, 2}}}, "Ogg Vorbis codebook 0 " + noTree},    // a branch left empty
+        {{{1, {2}}}, "Ogg Vorbis codebook 0 " + noTree},       // one codeword, but of two bits
         {{{1, {1, 1}}, {1, {2, 2}}}, "Ogg Vorbis codebook 1 " + noTree},
         {{{0, {1, 1}, 1}}, "Ogg Vorbis codebook 0 " + noDimensions}, // the library would loop forever
         {{{1, {1, 1}}, {0, {1, 1}, 2}}, "Ogg Vorbis codebook 1 " + noDimensions}, // would divide by 0
@@ -166,7 +166,8 @@ TEST(VorbisSetupCheck, OnlySetupHeadersAreJudged)
     auto notVorbis = overfull;
     notVorbis[3] = 'X';
     EXPECT_TRUE(IsVorbisSetupHeader(overfull.data(), overfull.size()));
-    for (const auto& packet : {identification, notVorbis, std::vector<uint8_t>(overfull.begin(), overfull.begin() + 6)}) {
+    for (const auto& packet :
+         {identification, notVorbis, std::vector<uint8_t>(overfull.begin(), overfull.begin() + 6)}) {
         EXPECT_FALSE(IsVorbisSetupHeader(packet.data(), packet.size()));
         EXPECT_EQ(CheckText(packet), "");
     }

@@ -1,12 +1,12 @@
 #include "tools/show_generator.h"
 
-#include "tools/background_picture.h"
 #include "show/chan_out_pars.h"
 #include "show/frame.h"
 #include "show/frame_commands.h"
 #include "show/laser_preview_stream.h"
-#include "tools/ogg_vorbis_encoder.h"
 #include "show/show_file_converter.h"
+#include "tools/background_picture.h"
+#include "tools/ogg_vorbis_encoder.h"
 #include "tools/show_patterns.h"
 
 #include <cmath>

@@ -58,8 +58,21 @@ constexpr SkinColour kGrooveLow{52, 60, 78};
 constexpr SkinColour kBeamTop{150, 230, 255};
 constexpr SkinColour kBeamBottom{24, 118, 214};
 
-enum class Glyph { kPlay, kPause, kStop, kPrevious, kNext, kMute, kSoundOn, kMenu, kMinimize, kMaximize,
-                   kRestore, kClose, kOpen };
+enum class Glyph {
+    kPlay,
+    kPause,
+    kStop,
+    kPrevious,
+    kNext,
+    kMute,
+    kSoundOn,
+    kMenu,
+    kMinimize,
+    kMaximize,
+    kRestore,
+    kClose,
+    kOpen
+};
 
 struct ButtonLook
 {
@@ -71,10 +84,10 @@ struct ButtonLook
 };
 
 constexpr std::array<ButtonLook, kStateCount> kLooks = {{
-    {{214, 222, 238}, {126, 140, 170}, {22, 28, 42}, {28, 36, 56}, 0},     // normal
-    {{242, 247, 255}, {150, 178, 226}, {24, 60, 130}, {16, 64, 160}, 0},   // hover
-    {{110, 124, 156}, {178, 190, 214}, {16, 20, 30}, {16, 24, 40}, 1},     // pressed
-    {{134, 140, 152}, {98, 104, 118}, {52, 58, 70}, {152, 158, 170}, 0},   // disabled
+    {{214, 222, 238}, {126, 140, 170}, {22, 28, 42}, {28, 36, 56}, 0},   // normal
+    {{242, 247, 255}, {150, 178, 226}, {24, 60, 130}, {16, 64, 160}, 0}, // hover
+    {{110, 124, 156}, {178, 190, 214}, {16, 20, 30}, {16, 24, 40}, 1},   // pressed
+    {{134, 140, 152}, {98, 104, 118}, {52, 58, 70}, {152, 158, 170}, 0}, // disabled
 }};
 
 // The title bar's colour in a row of the window (row 0 is the outline, row 33 its lower edge).
@@ -101,9 +114,11 @@ class GlyphBox
     {
         return PolygonShape({X(left), Y(top), X(right), Y(top), X(right), Y(bottom), X(left), Y(bottom)});
     }
-    SkinShape Frame(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t side, int32_t upper) const
+    SkinShape Frame(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t side,
+                    int32_t upper) const
     {
-        return Subtract(Rect(left, top, right, bottom), Rect(left + side, top + upper, right - side, bottom - side));
+        return Subtract(Rect(left, top, right, bottom),
+                        Rect(left + side, top + upper, right - side, bottom - side));
     }
     SkinShape Triangle(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t cx, int32_t cy) const
     {
@@ -115,7 +130,8 @@ class GlyphBox
     }
     SkinShape Speaker() const
     {
-        return PolygonShape({X(8), Y(16), X(13), Y(16), X(19), Y(10), X(19), Y(30), X(13), Y(24), X(8), Y(24)});
+        return PolygonShape(
+            {X(8), Y(16), X(13), Y(16), X(19), Y(10), X(19), Y(30), X(13), Y(24), X(8), Y(24)});
     }
 
   private:
@@ -143,7 +159,8 @@ SkinShape GlyphShape(Glyph glyph, const GlyphBox& box)
         const SkinShape waves = Union(RingShape(box.X(19), box.Y(20), box.Length(6), box.Length(9)),
                                       RingShape(box.X(19), box.Y(20), box.Length(12), box.Length(15)));
         const int32_t right = box.X(22);
-        return Union(box.Speaker(), [waves, right](int32_t x, int32_t y) { return x >= right && waves(x, y); });
+        return Union(box.Speaker(),
+                     [waves, right](int32_t x, int32_t y) { return x >= right && waves(x, y); });
     }
     case Glyph::kMenu:
         return Union(box.Rect(11, 11, 29, 15), Union(box.Rect(11, 18, 29, 22), box.Rect(11, 25, 29, 29)));
@@ -152,7 +169,8 @@ SkinShape GlyphShape(Glyph glyph, const GlyphBox& box)
     case Glyph::kMaximize:
         return box.Frame(11, 11, 29, 29, 3, 5);
     case Glyph::kRestore:
-        return Union(Subtract(box.Frame(15, 9, 31, 25, 3, 4), box.Rect(9, 15, 25, 31)), box.Frame(9, 15, 25, 31, 3, 4));
+        return Union(Subtract(box.Frame(15, 9, 31, 25, 3, 4), box.Rect(9, 15, 25, 31)),
+                     box.Frame(9, 15, 25, 31, 3, 4));
     case Glyph::kClose:
         return Union(box.Line(12, 12, 28, 28, 5), box.Line(12, 28, 28, 12, 5));
     case Glyph::kOpen:
@@ -166,7 +184,8 @@ void DrawButton(SkinCanvas& canvas, int32_t x, int32_t y, int32_t size, int32_t 
                 const SkinPaint& background)
 {
     const ButtonLook& look = kLooks[state];
-    canvas.FillShape(x, y, size, size, [](int32_t, int32_t) { return true; }, background);
+    canvas.FillShape(
+        x, y, size, size, [](int32_t, int32_t) { return true; }, background);
     const int32_t cx = x * kSubUnits + size * kSubUnits / 2;
     const int32_t cy = y * kSubUnits + size * kSubUnits / 2;
     const int32_t radius = size * kSubUnits / 2;
@@ -204,8 +223,9 @@ void DrawBar(SkinCanvas& canvas, int32_t x, int32_t y, int32_t width, int32_t he
     const int32_t groove = height * 3 / 10;
     const int32_t margin = height / 20;
     const int32_t top = y + (height - groove) / 2;
-    const SkinShape shape = RoundRectShape((x + margin) * kSubUnits, top * kSubUnits, (x + width - margin) * kSubUnits,
-                                           (top + groove) * kSubUnits, groove * kSubUnits / 2);
+    const SkinShape shape =
+        RoundRectShape((x + margin) * kSubUnits, top * kSubUnits, (x + width - margin) * kSubUnits,
+                       (top + groove) * kSubUnits, groove * kSubUnits / 2);
     const SkinPaint paint = full ? VerticalPaint(top, top + groove - 1, kBeamTop, kBeamBottom)
                                  : VerticalPaint(top, top + groove - 1, kGroove, kGrooveLow);
     canvas.FillShape(x, y, width, height, shape, paint);
@@ -256,8 +276,9 @@ void DrawElementSheets(SkinCanvas& canvas)
         const int32_t smallY = kSmallSheetY + state * (kSmallButton + 4);
         for (const ButtonSheet& button : kSmallButtons) {
             const SkinPaint background =
-                button.onTitle ? [smallY](int32_t, int32_t y) { return TitleRow(y - smallY + kTitleButtonRow); }
-                               : FlatPaint(kPanel);
+                button.onTitle
+                    ? [smallY](int32_t, int32_t y) { return TitleRow(y - smallY + kTitleButtonRow); }
+                    : FlatPaint(kPanel);
             DrawButton(canvas, button.x, smallY, kSmallButton, state, button.glyph, background);
         }
         DrawKnob(canvas, kKnobSheetX, smallY, kSmallKnobWidth, kSmallButton, state);
@@ -274,7 +295,8 @@ void DrawWindowFrame(SkinCanvas& canvas)
     const SkinShape inner =
         RoundRectShape(kSubUnits, kSubUnits, (w - 1) * kSubUnits, (h - 1) * kSubUnits, r - kSubUnits);
     canvas.FillShape(0, 0, w, h, window, FlatPaint(kOutline));
-    canvas.FillShape(0, 0, w, h, inner, [](int32_t, int32_t y) { return y < kTitleRows ? TitleRow(y) : kPanel; });
+    canvas.FillShape(0, 0, w, h, inner,
+                     [](int32_t, int32_t y) { return y < kTitleRows ? TitleRow(y) : kPanel; });
 
     // Bevels: light along the left and top of the panel, dark towards the view.
     canvas.FillShape(0, kTitleRows, 2, h - kTitleRows, inner, FlatPaint(kBevelLight));
@@ -335,11 +357,18 @@ void PlaceElements(SkinCanvas& canvas)
 void DrawBeamFan(SkinCanvas& canvas, int32_t size)
 {
     static constexpr std::array<SkinColour, 7> kBeams = {{
-        {255, 60, 60}, {255, 160, 40}, {250, 240, 70}, {70, 240, 110}, {60, 220, 255}, {80, 120, 255}, {200, 90, 255},
+        {255, 60, 60},
+        {255, 160, 40},
+        {250, 240, 70},
+        {70, 240, 110},
+        {60, 220, 255},
+        {80, 120, 255},
+        {200, 90, 255},
     }};
     const int32_t s = size * kSubUnits;
     const SkinShape disc = EllipseShape(s / 2, s / 2, s / 2, s / 2);
-    canvas.FillShape(0, 0, size, size, disc, VerticalPaint(0, size - 1, SkinColour{24, 30, 62}, SkinColour{6, 8, 18}));
+    canvas.FillShape(0, 0, size, size, disc,
+                     VerticalPaint(0, size - 1, SkinColour{24, 30, 62}, SkinColour{6, 8, 18}));
     const int32_t sourceX = s / 2, sourceY = s * 13 / 16;
     const int32_t n = static_cast<int32_t>(kBeams.size());
     for (int32_t i = 0; i < n; ++i) {
@@ -347,11 +376,13 @@ void DrawBeamFan(SkinCanvas& canvas, int32_t size)
         const int32_t halfWidth = s / 40 + 1;
         const SkinShape beam =
             PolygonShape({sourceX, sourceY, endX - halfWidth, s / 8, endX + halfWidth, s / 8});
-        canvas.FillShape(0, 0, size, size, [disc, beam](int32_t x, int32_t y) { return disc(x, y) && beam(x, y); },
-                         FlatPaint(kBeams[i]));
+        canvas.FillShape(
+            0, 0, size, size, [disc, beam](int32_t x, int32_t y) { return disc(x, y) && beam(x, y); },
+            FlatPaint(kBeams[i]));
     }
     const int32_t glow = s / 12;
-    canvas.FillShape(0, 0, size, size, EllipseShape(sourceX, sourceY, glow, glow), FlatPaint(SkinColour{255, 255, 255}));
+    canvas.FillShape(0, 0, size, size, EllipseShape(sourceX, sourceY, glow, glow),
+                     FlatPaint(SkinColour{255, 255, 255}));
 }
 
 } // namespace
@@ -389,7 +420,8 @@ SkinCanvas DrawAboutMaker()
         const int32_t left = (18 + i * 30) * kSubUnits;
         const SkinShape chevron =
             Union(LineShape(left, 10 * kSubUnits, left + 14 * kSubUnits, 34 * kSubUnits, 6 * kSubUnits),
-                  LineShape(left + 14 * kSubUnits, 34 * kSubUnits, left + 28 * kSubUnits, 10 * kSubUnits, 6 * kSubUnits));
+                  LineShape(left + 14 * kSubUnits, 34 * kSubUnits, left + 28 * kSubUnits, 10 * kSubUnits,
+                            6 * kSubUnits));
         canvas.FillShape(0, 0, kWidth, kHeight, chevron, FlatPaint(SkinColour{255, 255, 255}));
     }
     canvas.FillShape(0, 0, kWidth, kHeight,

@@ -30,7 +30,8 @@ TEST(SkinPictures, CommittedFilesEqualTheGeneratorsPixels)
             for (int32_t x = 0; x < drawn.Width(); ++x) {
                 const uint8_t* p = bytes + static_cast<int64_t>(y) * committed->Pitch() + 4 * x;
                 const SkinColour c = drawn.At(x, y);
-                const bool same = p[0] == c.blue && p[1] == c.green && p[2] == c.red && (!file.alpha || p[3] == c.alpha);
+                const bool same =
+                    p[0] == c.blue && p[1] == c.green && p[2] == c.red && (!file.alpha || p[3] == c.alpha);
                 if (!same && differing++ == 0)
                     ADD_FAILURE() << "first difference at " << x << ", " << y;
             }

@@ -28,7 +28,8 @@ std::vector<std::string> DumpClassesRoot(const std::string& databasePath)
             std::string line = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
             if (sqlite3_column_type(statement, 1) != SQLITE_NULL) {
                 const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, 3));
-                std::string text(data != nullptr ? data : "", static_cast<size_t>(sqlite3_column_bytes(statement, 3)));
+                std::string text(data != nullptr ? data : "",
+                                 static_cast<size_t>(sqlite3_column_bytes(statement, 3)));
                 // A text value ends in one zero byte.
                 if (!text.empty() && text.back() == '\0') {
                     text.pop_back();

@@ -73,7 +73,8 @@ void ControlTest::Advise(RecordingSink& sink)
     ComPtr<IConnectionPointContainer> container = QueryAs<IConnectionPointContainer>(dispatch_.Get());
     ASSERT_TRUE(container);
     ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(kControlEventsIid, reinterpret_cast<IConnectionPoint**>(point.Receive())),
+    ASSERT_EQ(container->FindConnectionPoint(kControlEventsIid,
+                                             reinterpret_cast<IConnectionPoint**>(point.Receive())),
               S_OK);
     uint32_t cookie = 0;
     ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);

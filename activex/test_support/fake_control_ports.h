@@ -100,7 +100,8 @@ class FakeControlPlayer final : public ControlPlayer
               bool final)
     {
         const int32_t length = std::min(size < 0 ? data.Length() : size, data.Length());
-        feedings.push_back({call, size, final, std::string(data.View().substr(0, std::max(length, 0))), name});
+        feedings.push_back(
+            {call, size, final, std::string(data.View().substr(0, std::max(length, 0))), name});
         deepestFeed = std::max(deepestFeed, ++feedDepth);
         if (whileFeeding) {
             std::exchange(whileFeeding, nullptr)();

@@ -93,14 +93,14 @@ void WxControlPlayer::SetFullScreen(bool on, bool ctrlHeld)
     frame_.SetFullScreen(on, ctrlHeld);
 }
 
-bool WxControlPlayer::OpenFromMemory(const XAString& name, const XAString& data, int32_t size, int32_t* threshold,
-                                     bool final)
+bool WxControlPlayer::OpenFromMemory(const XAString& name, const XAString& data, int32_t size,
+                                     int32_t* threshold, bool final)
 {
     return Preview() != nullptr && Preview()->OpenFromMemory(name, data, size, threshold, final);
 }
 
-bool WxControlPlayer::FeedMoreData(const XAString& name, const XAString& data, int32_t size, int32_t* threshold,
-                                   bool final)
+bool WxControlPlayer::FeedMoreData(const XAString& name, const XAString& data, int32_t size,
+                                   int32_t* threshold, bool final)
 {
     return Preview() != nullptr && Preview()->FeedMoreData(name, data, size, threshold, final);
 }

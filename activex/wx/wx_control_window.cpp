@@ -83,7 +83,8 @@ class WxControlSurface final : public wxWindow
         }
         // The control plays what its Url names: the host's own command line is not opened.
         auto* frame = new CSkinFrame(commands_, kControlApplicationName);
-        if (!frame->CreateAsChild(this, {}) || frame->View() == nullptr || frame->View()->View().Preview() == nullptr) {
+        if (!frame->CreateAsChild(this, {}) || frame->View() == nullptr ||
+            frame->View()->View().Preview() == nullptr) {
             frame->Destroy();
             return nullptr;
         }
@@ -254,7 +255,8 @@ void WxControlWindow::ShowAboutBox()
 void WxControlWindow::ShowPropertyFrame()
 {
     // A property frame of one page, as the container's frame would show it.
-    wxDialog frame(surface_ != nullptr ? wxGetTopLevelParent(surface_) : nullptr, wxID_ANY, kPropertyFrameCaption);
+    wxDialog frame(surface_ != nullptr ? wxGetTopLevelParent(surface_) : nullptr, wxID_ANY,
+                   kPropertyFrameCaption);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* page = new wxPanel(&frame);
     sizer->Add(page, 1, wxEXPAND | wxALL, 8);

@@ -57,7 +57,8 @@ class ControlLibraryTest : public ::testing::Test
         handle_ = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle_, nullptr) << dlerror();
         registerServer_ = reinterpret_cast<DllRegisterServerFunction>(dlsym(handle_, kDllRegisterServer));
-        unregisterServer_ = reinterpret_cast<DllUnregisterServerFunction>(dlsym(handle_, kDllUnregisterServer));
+        unregisterServer_ =
+            reinterpret_cast<DllUnregisterServerFunction>(dlsym(handle_, kDllUnregisterServer));
         getClassObject_ = reinterpret_cast<DllGetClassObjectFunction>(dlsym(handle_, kDllGetClassObject));
         canUnloadNow_ = reinterpret_cast<DllCanUnloadNowFunction>(dlsym(handle_, kDllCanUnloadNow));
         ASSERT_TRUE(registerServer_ && unregisterServer_ && getClassObject_ && canUnloadNow_);
@@ -89,7 +90,8 @@ class ControlLibraryTest : public ::testing::Test
 // classes never bind to the host's.
 TEST_F(ControlLibraryTest, ExportsExactlyTheFourFunctions)
 {
-    std::istringstream lines(RunCommand(std::string("nm -D --defined-only --format=just-symbols '") + kLibrary + "'"));
+    std::istringstream lines(
+        RunCommand(std::string("nm -D --defined-only --format=just-symbols '") + kLibrary + "'"));
     std::set<std::string> symbols;
     for (std::string line; std::getline(lines, line);) {
         symbols.insert(line);
@@ -124,7 +126,8 @@ TEST_F(ControlLibraryTest, ClassObjectsOfItsTwoClassesOnly)
     EXPECT_TRUE(Factory(kControlClsid));
     EXPECT_TRUE(Factory(kPropPageClsid));
     ComPtr<IClassFactory> none;
-    EXPECT_EQ(getClassObject_(&kUnknownClsid, &IClassFactory::kIid, none.Receive()), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(getClassObject_(&kUnknownClsid, &IClassFactory::kIid, none.Receive()),
+              CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_FALSE(none);
     EXPECT_EQ(getClassObject_(nullptr, &IClassFactory::kIid, none.Receive()), E_INVALIDARG);
 }

@@ -17,10 +17,10 @@
 #include "messaging/registry_node.h"
 #include "messaging/value_handler_bi_ref.h"
 #include "params/beamvista_registration.h"
-#include "preview/beamvista_param_entries.h"
 #include "platform/core/dialog_units.h"
 #include "platform/wx/test_support/x_session.h"
 #include "platform/wx/ui_environment_wx.h"
+#include "preview/beamvista_param_entries.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

@@ -59,15 +59,17 @@ class WxModelessBox final : public wxDialog, public ModelessBoxWindow
         const wxArtID art = ArtOf(spec.iconId);
         if (!art.empty()) {
             const wxRect icon = ToWx(layout.icon);
-            new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(art, wxART_MESSAGE_BOX, icon.GetSize()),
+            new wxStaticBitmap(this, wxID_ANY,
+                               wxArtProvider::GetBitmap(art, wxART_MESSAGE_BOX, icon.GetSize()),
                                icon.GetPosition(), icon.GetSize());
         }
         const wxRect text = ToWx(layout.text);
         new wxStaticText(this, wxID_ANY, wxString::FromUTF8(spec.text), text.GetPosition(), text.GetSize());
         for (int32_t i = 0; i < layout.buttonCount; ++i) {
             const wxRect place = ToWx(layout.buttons[static_cast<size_t>(i)]);
-            auto* button = new wxButton(this, wxID_ANY, wxString::FromUTF8(spec.labels[static_cast<size_t>(i)]),
-                                        place.GetPosition(), place.GetSize());
+            auto* button =
+                new wxButton(this, wxID_ANY, wxString::FromUTF8(spec.labels[static_cast<size_t>(i)]),
+                             place.GetPosition(), place.GetSize());
             button->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { Press(i); });
             buttons_[static_cast<size_t>(i)] = button;
         }
@@ -120,7 +122,8 @@ class WxModelessBox final : public wxDialog, public ModelessBoxWindow
             Press(-1);
             return;
         }
-        if ((event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) && buttons_[0] != nullptr) {
+        if ((event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) &&
+            buttons_[0] != nullptr) {
             // Enter presses the focused button, the default one when the focus is elsewhere.
             for (size_t i = 0; i < buttons_.size(); ++i)
                 if (buttons_[i] != nullptr && buttons_[i]->HasFocus()) {

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 class ArchiveFileTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(folder_.Made()); }
 
     std::string PathOf(const std::string& name) const { return folder_.File(name); }
@@ -78,8 +78,9 @@ TEST_F(ArchiveFileTest, ModesOnMissingFiles)
         int32_t mode;
         bool opens;
     };
-    for (const Case c : {Case{kArchiveFileRead, false}, Case{kArchiveFileRewrite, false}, Case{kArchiveFileCreate, true},
-                         Case{kArchiveFileCreateDirs, true}, Case{kArchiveFileAppend, true}, Case{17, false}}) {
+    for (const Case c :
+         {Case{kArchiveFileRead, false}, Case{kArchiveFileRewrite, false}, Case{kArchiveFileCreate, true},
+          Case{kArchiveFileCreateDirs, true}, Case{kArchiveFileAppend, true}, Case{17, false}}) {
         LArchiveFile file;
         EXPECT_EQ(file.Open(PathOf("missing" + std::to_string(c.mode)).c_str(), c.mode), c.opens) << c.mode;
         EXPECT_EQ(file.HasError(), !c.opens);

@@ -1,6 +1,6 @@
-#include "foundation/archives/test_support/bit_test_bytes.h"
 #include "foundation/archives/huff_histo.h"
 #include "foundation/archives/huff_table.h"
+#include "foundation/archives/test_support/bit_test_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "foundation/files/dir_scan.h"
 
-#include "foundation/text/calendar_date.h"
 #include "foundation/files/file_error_class.h"
 #include "foundation/files/test_support/temp_tree_fixture.h"
+#include "foundation/text/calendar_date.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

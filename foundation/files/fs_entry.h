@@ -3,9 +3,9 @@
 // has no short names and no volume labels.
 #pragma once
 
-#include "foundation/text/calendar_date.h"
 #include "foundation/files/file_error_class.h"
 #include "foundation/strings/xa_string.h"
+#include "foundation/text/calendar_date.h"
 
 #include <cstdint>
 #include <dirent.h>

@@ -124,10 +124,7 @@ class XAFsNameFullPath : public ::testing::Test
         ASSERT_TRUE(folder_.Made());
         std::filesystem::current_path(folder_.Path());
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(saved_);
-    }
+    void TearDown() override { std::filesystem::current_path(saved_); }
     std::string Folder() const { return folder_.Path().string(); }
 
     std::filesystem::path saved_;

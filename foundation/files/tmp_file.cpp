@@ -3,8 +3,8 @@
 #include "foundation/files/fs_delete.h"
 #include "foundation/files/fs_entry.h"
 #include "foundation/tasks/l_task.h"
-#include "foundation/text/random.h"
 #include "foundation/tasks/sys_clock.h"
+#include "foundation/text/random.h"
 
 #include <cerrno>
 #include <cstdint>

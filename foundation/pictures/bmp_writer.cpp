@@ -1,9 +1,9 @@
 #include "foundation/archives/archive_base.h"
 #include "foundation/archives/archive_file.h"
-#include "foundation/pictures/bmp_header.h"
-#include "foundation/pictures/internal/bmp_rle.h"
 #include "foundation/files/file_sync.h"
+#include "foundation/pictures/bmp_header.h"
 #include "foundation/pictures/h_image.h"
+#include "foundation/pictures/internal/bmp_rle.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,9 +4,9 @@
 // out as a new reference to itself. Rows are stored top row first, each on a 4-byte boundary.
 #pragma once
 
-#include "foundation/errors/c_error.h"
 #include "System/Modules/HMEM/hmem_handle.h"
 #include "System/Modules/HMEM/hmem_ref.h"
+#include "foundation/errors/c_error.h"
 #include "foundation/strings/xa_string.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "platform/core/clipboard.h"
-#include "platform/core/clipboard_memory.h"
 #include "foundation/pictures/h_image.h"
 #include "foundation/pictures/test_support/picture_fixtures.h"
+#include "platform/core/clipboard.h"
+#include "platform/core/clipboard_memory.h"
 #include "platform/core/test_support/message_box_fake.h"
 
 #include <gtest/gtest.h>

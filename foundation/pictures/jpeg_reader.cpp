@@ -5,8 +5,8 @@
 #include <csetjmp>
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -190,7 +190,8 @@ void LJPegReader::Decoder::StoreScanLines()
     }
 }
 
-LJPegReader::Decoder::Outcome LJPegReader::Decoder::DecodeGuarded(LArchiveBase* archive, int32_t maxWidth, int32_t maxHeight)
+LJPegReader::Decoder::Outcome LJPegReader::Decoder::DecodeGuarded(LArchiveBase* archive, int32_t maxWidth,
+                                                                  int32_t maxHeight)
 {
     if (setjmp(error_.jump))
         return Outcome::LibraryError;
@@ -234,8 +235,8 @@ LJPegReader::Decoder::Outcome LJPegReader::Decoder::DecodeGuarded(LArchiveBase* 
     return Outcome::Decoded;
 }
 
-CError LJPegReader::Decoder::Read(const char* fileName, LArchiveBase* archive, int32_t maxWidth, int32_t maxHeight,
-                         HImageRef& picture)
+CError LJPegReader::Decoder::Read(const char* fileName, LArchiveBase* archive, int32_t maxWidth,
+                                  int32_t maxHeight, HImageRef& picture)
 {
     Close();
     picture.Release();

@@ -1,7 +1,7 @@
 #include "foundation/pictures/memory_bitmap.h"
 
-#include "foundation/text/glyph_indices.h"
 #include "foundation/pictures/h_image.h"
+#include "foundation/text/glyph_indices.h"
 
 #include <gtest/gtest.h>
 

@@ -103,7 +103,7 @@ TEST_F(RegKeyTest, ConstructorOpensProgramKeyOfCurrentUserCreatingIt)
     LRegKey key("Zyl Player", false);
     EXPECT_TRUE(key.IsOpen());
     EXPECT_TRUE(CurrentSettingsStore()->OpenKey(SettingsRoot::CurrentUser,
-                                                 "Software\\Velquon\\RodaZI\\Zyl Player", false));
+                                                "Software\\Velquon\\RodaZI\\Zyl Player", false));
 }
 
 TEST_F(RegKeyTest, LeadingBackslashLiesBelowRootNotBelowProgramKey)
@@ -255,7 +255,8 @@ TEST_F(RegKeyTest, ClassesRootKeysHoldTextValues)
     ASSERT_TRUE(key.WriteString("Content Type", "application/x-velquon-zyl"));
     ASSERT_TRUE(key.WriteString(nullptr, nullptr));
     // Known bytes: the text and one zero byte; an absent text is one zero byte.
-    const std::optional<SettingsValue> stored = StoredValue(SettingsRoot::ClassesRoot, ".zyl", "Content Type");
+    const std::optional<SettingsValue> stored =
+        StoredValue(SettingsRoot::ClassesRoot, ".zyl", "Content Type");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->type, SettingsValueType::String);
     const std::string text = "application/x-velquon-zyl";

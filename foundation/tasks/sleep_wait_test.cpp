@@ -1,7 +1,7 @@
 #include "foundation/tasks/sleep_wait.h"
 
-#include "foundation/tasks/test_support/fake_time_source.h"
 #include "foundation/tasks/l_mutex.h"
+#include "foundation/tasks/test_support/fake_time_source.h"
 #include "foundation/tasks/test_support/test_watchdog.h"
 
 #include <gtest/gtest.h>

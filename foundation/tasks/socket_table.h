@@ -5,9 +5,9 @@
 
 #include "foundation/strings/h_array.h"
 #include "foundation/strings/intrusive_list.h"
+#include "foundation/strings/xa_string.h"
 #include "foundation/tasks/l_mutex.h"
 #include "foundation/tasks/l_socket.h"
-#include "foundation/strings/xa_string.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "foundation/tasks/socket_table.h"
 
-#include "foundation/tasks/l_task.h"
 #include "foundation/tasks/internal/wait_list.h"
+#include "foundation/tasks/l_task.h"
 
 #include <gtest/gtest.h>
 

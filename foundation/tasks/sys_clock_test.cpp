@@ -1,7 +1,7 @@
 #include "foundation/tasks/sys_clock.h"
 
-#include "foundation/tasks/test_support/fake_time_source.h"
 #include "foundation/tasks/l_task.h"
+#include "foundation/tasks/test_support/fake_time_source.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // bytes. The preview's font texture skips the characters whose glyph index is 0.
 #pragma once
 
-#include "platform/core/font_data_source.h"
 #include "foundation/strings/xa_block.h"
+#include "platform/core/font_data_source.h"
 
 #include <cstdint>
 

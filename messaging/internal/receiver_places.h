@@ -69,7 +69,8 @@ inline size_t LMsgReceiverPlaces::SlotOf(const LMsgReceiverInterface* receiver) 
     return i;
 }
 
-inline LMsgReceiverPlaces::Place& LMsgReceiverPlaces::Claim(LMsgReceiverInterface* receiver, bool& made) noexcept
+inline LMsgReceiverPlaces::Place& LMsgReceiverPlaces::Claim(LMsgReceiverInterface* receiver,
+                                                            bool& made) noexcept
 {
     Slot& slot = slots_[SlotOf(receiver)];
     made = slot.receiver == nullptr;
@@ -80,7 +81,8 @@ inline LMsgReceiverPlaces::Place& LMsgReceiverPlaces::Claim(LMsgReceiverInterfac
     return slot.place;
 }
 
-inline const LMsgReceiverPlaces::Place* LMsgReceiverPlaces::Find(LMsgReceiverInterface* receiver) const noexcept
+inline const LMsgReceiverPlaces::Place*
+LMsgReceiverPlaces::Find(LMsgReceiverInterface* receiver) const noexcept
 {
     if (count_ == 0)
         return nullptr;

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "foundation/files/test_support/temp_folder.h"
-#include "params/beamvista_pars.h"
 #include "messaging/msg_receiver_ms.h"
-#include "platform/core/settings_store.h"
 #include "messaging/value_handler.h"
 #include "messaging/value_notify_msg.h"
 #include "messaging/value_notify_msg_decoder.h"
+#include "params/beamvista_pars.h"
+#include "platform/core/settings_store.h"
 
 class NotifyCounter : public LMsgReceiverMS, public LValueNotifyMsgDecoder
 {

@@ -70,7 +70,8 @@ class CategoryManager final : public ICatRegister
                 store->OpenKey(SettingsRoot::ClassesRoot, kCategoriesKey + FormatGuid(category.catid), true);
             const std::vector<uint8_t> text =
                 EncodeSettingsString(FirstCharacters(category.description, kCategoryDescriptionLength));
-            if (!key || !store->SetValue(*key, LocaleName(category.locale), SettingsValueType::String, text)) {
+            if (!key ||
+                !store->SetValue(*key, LocaleName(category.locale), SettingsValueType::String, text)) {
                 return E_FAIL;
             }
         }

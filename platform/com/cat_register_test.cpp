@@ -18,10 +18,7 @@ class CatRegisterTest : public ::testing::Test
         ASSERT_TRUE(folder_.Made());
         setenv("ZYL_SETTINGS_DB", (folder_.Path() / "registry.db").c_str(), 1);
     }
-    void TearDown() override
-    {
-        unsetenv("ZYL_SETTINGS_DB");
-    }
+    void TearDown() override { unsetenv("ZYL_SETTINGS_DB"); }
 
     static std::string Stored(const std::string& path, const char* name)
     {
@@ -47,8 +44,8 @@ TEST_F(CatRegisterTest, DescriptionsKeepTheir127FirstCharacters)
 
     const CLSID clsid{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
     ASSERT_EQ(manager->RegisterClassImplCategories(clsid, &CATID_SafeForScripting, 1), S_OK);
-    const std::string implemented = "CLSID\\" + FormatGuid(clsid) + "\\Implemented Categories\\" +
-                                    FormatGuid(CATID_SafeForScripting);
+    const std::string implemented =
+        "CLSID\\" + FormatGuid(clsid) + "\\Implemented Categories\\" + FormatGuid(CATID_SafeForScripting);
     EXPECT_TRUE(CurrentSettingsStore()->OpenKey(SettingsRoot::ClassesRoot, implemented, false));
     ASSERT_EQ(manager->UnRegisterClassImplCategories(clsid, &CATID_SafeForScripting, 1), S_OK);
     EXPECT_FALSE(CurrentSettingsStore()->OpenKey(SettingsRoot::ClassesRoot, implemented, false));

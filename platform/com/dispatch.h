@@ -37,7 +37,8 @@ class IDispatch : public IUnknown
     // Reads (one result, no argument), writes (one argument) or calls (the method's arguments)
     // member id. Arguments of another type are converted to the member's (their conversion's
     // error is the result); result may be null when the caller wants none.
-    virtual HRESULT Invoke(DISPID id, uint16_t flags, std::span<const ZVariant> arguments, ZVariant* result) = 0;
+    virtual HRESULT Invoke(DISPID id, uint16_t flags, std::span<const ZVariant> arguments,
+                           ZVariant* result) = 0;
 
   protected:
     ~IDispatch() = default;

@@ -25,9 +25,10 @@ TEST(GuidTest, ParsesEitherCaseWithOrWithoutBraces)
 
 TEST(GuidTest, RefusesMalformedTexts)
 {
-    for (const char* text : {"", "{}", "{0123ABCD-4567-89EF-FEDC-BA9876543210", "0123ABCD-4567-89EF-FEDCBA9876543210",
-                             "{0123ABCD-4567-89EF-FEDC-BA987654321G}", "{0123ABCD+4567-89EF-FEDC-BA9876543210}",
-                             "{0123ABCD-4567-89EF-FEDC-BA9876543210}x"}) {
+    for (const char* text :
+         {"", "{}", "{0123ABCD-4567-89EF-FEDC-BA9876543210", "0123ABCD-4567-89EF-FEDCBA9876543210",
+          "{0123ABCD-4567-89EF-FEDC-BA987654321G}", "{0123ABCD+4567-89EF-FEDC-BA9876543210}",
+          "{0123ABCD-4567-89EF-FEDC-BA9876543210}x"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ParseGuid(text));
     }

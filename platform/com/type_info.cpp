@@ -7,7 +7,10 @@ namespace {
 class TableTypeInfo final : public ITypeInfo
 {
   public:
-    explicit TableTypeInfo(const TypeDescription& description) : description_(description) { ComModuleAddRef(); }
+    explicit TableTypeInfo(const TypeDescription& description) : description_(description)
+    {
+        ComModuleAddRef();
+    }
     ~TableTypeInfo() { ComModuleRelease(); }
 
     HRESULT QueryInterface(const IID& iid, void** object) override

@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -48,7 +48,8 @@ std::optional<double> ParseNumber(std::string_view text)
     if (digits.front() == '+' || digits.front() == '-') {
         digits.remove_prefix(1);
     }
-    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
+    if (digits.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
         return std::nullopt;
     }
     double value = 0;

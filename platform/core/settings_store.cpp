@@ -242,7 +242,8 @@ std::unique_ptr<SettingsStore::Database> SettingsStore::Database::Open(const std
         return nullptr;
     }
     if (writable) {
-        const bool ready = (content == Content::Ours || database->EnsureSchema()) && database->PrepareStatements();
+        const bool ready =
+            (content == Content::Ours || database->EnsureSchema()) && database->PrepareStatements();
         if (!ready) {
             reason = database->Reason();
             locked = database->Locked();
@@ -265,8 +266,8 @@ std::unique_ptr<SettingsStore::Database> SettingsStore::Database::Open(const std
             return database;
         }
         reason = !database->Unreadable().empty() ? database->Unreadable()
-                 : seen == Content::Foreign    ? "the database belongs to another program"
-                                               : database->Reason();
+                 : seen == Content::Foreign      ? "the database belongs to another program"
+                                                 : database->Reason();
         database.reset();
     }
     return nullptr;

@@ -1,5 +1,5 @@
-#include "platform/core/settings_store.h"
 #include "foundation/files/test_support/temp_folder.h"
+#include "platform/core/settings_store.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -365,8 +365,8 @@ TEST_F(SettingsStoreTest, ReadOnlyStoreReadsItsValuesAndRefusesWrites)
                    !store.DeleteValue(*key, "Width") &&
                    !store.OpenKey(SettingsRoot::CurrentUser, "Software\\New", true);
         });
-        EXPECT_TRUE(readsButRefusesWrites) << "file mode " << static_cast<int>(c.file) << ", folder mode "
-                                           << static_cast<int>(c.folder);
+        EXPECT_TRUE(readsButRefusesWrites)
+            << "file mode " << static_cast<int>(c.file) << ", folder mode " << static_cast<int>(c.folder);
         fs::permissions(folder_.Path(), fs::perms::owner_all, fs::perm_options::add);
     }
     fs::permissions(StorePath(), fs::perms::owner_read | fs::perms::owner_write);

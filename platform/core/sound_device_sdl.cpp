@@ -66,7 +66,8 @@ Uint16 PeriodFrames(int32_t rate)
 std::string SdlReason(const char* what)
 {
     const char* reason = SDL_GetError();
-    return std::string(what) + (reason != nullptr && *reason != '\0' ? std::string(": ") + reason : std::string());
+    return std::string(what) +
+           (reason != nullptr && *reason != '\0' ? std::string(": ") + reason : std::string());
 }
 
 class SdlSoundDevice final : public SoundDevice
@@ -127,7 +128,8 @@ class SdlSoundDevice final : public SoundDevice
         if ((format.bits != 8 && format.bits != 16) || format.rate < 1 || format.channels < 1 ||
             format.channels > UINT8_MAX) {
             lastError_ = "unsupported format: " + std::to_string(format.rate) + " Hz, " +
-                         std::to_string(format.channels) + " channels, " + std::to_string(format.bits) + " bits";
+                         std::to_string(format.channels) + " channels, " + std::to_string(format.bits) +
+                         " bits";
             return false;
         }
         format_ = format;

@@ -73,7 +73,8 @@ TEST(SdlSoundDevice, UnknownDeviceOrFormatIsRefused)
     auto device = OpenSoundDevice("no such device");
     ASSERT_NE(device, nullptr);
     EXPECT_FALSE(device->SetFormat(kCd));
-    EXPECT_NE(device->LastError().find("cannot open the sound device \"no such device\": "), std::string::npos)
+    EXPECT_NE(device->LastError().find("cannot open the sound device \"no such device\": "),
+              std::string::npos)
         << device->LastError();
 
     device = OpenSoundDevice(nullptr);

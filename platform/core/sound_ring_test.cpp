@@ -20,9 +20,8 @@ TEST(SoundRing, RefusesPartialFramesAndRingsNoLargerThanTheDeviceBuffer)
         bool accepted;
     };
     const Case cases[] = {
-        {kCd, 4100, 4096, true},   {kCd, 4096, 4096, false}, {kCd, 4098, 0, false},
-        {kCd, 0, 0, false},        {kCd, -4, 0, false},      {{8000, 1, 8}, 1, 0, true},
-        {{8000, 0, 8}, 4, 0, false},
+        {kCd, 4100, 4096, true}, {kCd, 4096, 4096, false},   {kCd, 4098, 0, false},       {kCd, 0, 0, false},
+        {kCd, -4, 0, false},     {{8000, 1, 8}, 1, 0, true}, {{8000, 0, 8}, 4, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " bytes over a buffer of " << c.deviceBuffer);
@@ -50,7 +49,8 @@ TEST(SoundRing, FeedHandsOutTheRingInOrderAndSilencesWhatItTook)
     // Without looping the ring stops at its end; the rest of the period is silence.
     uint8_t rest[8] = {};
     ring.Feed(rest, 8, 0);
-    EXPECT_EQ(std::vector<uint8_t>(rest, rest + 8), (std::vector<uint8_t>{7, 8, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}));
+    EXPECT_EQ(std::vector<uint8_t>(rest, rest + 8),
+              (std::vector<uint8_t>{7, 8, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}));
     EXPECT_FALSE(ring.Playing());
     ring.Cursors(play, write, 0);
     EXPECT_EQ(play, 0);

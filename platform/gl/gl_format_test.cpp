@@ -53,7 +53,8 @@ TEST(GlFormatTest, NoCandidate)
     GlFormatRequest request;
     request.forceGeneric = true;
     const std::vector<GlFormatCandidate> accelerated{Format(32, false)};
-    EXPECT_EQ(ChooseGlFormat(request, accelerated), 0) << "without a generic format the driver's choice stays";
+    EXPECT_EQ(ChooseGlFormat(request, accelerated), 0)
+        << "without a generic format the driver's choice stays";
 }
 
 } // namespace

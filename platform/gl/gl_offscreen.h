@@ -35,4 +35,5 @@ class GlFramePresenter
     virtual bool PresentPixels(const uint8_t* pixels, UiSize size) = 0;
 };
 
-std::unique_ptr<GlSurface> CreatePresentingGlSurface(std::unique_ptr<GlFramePresenter> presenter, CError& error);
+std::unique_ptr<GlSurface> CreatePresentingGlSurface(std::unique_ptr<GlFramePresenter> presenter,
+                                                     CError& error);

@@ -34,7 +34,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 
@@ -253,15 +254,17 @@ size_t UrlDownload::Transfer::OnWrite(const char* data, size_t n)
     }
     const int64_t size = owner.size_ + static_cast<int64_t>(n);
     if (size > owner.limits_.maxBytes) {
-        Fail(XAString(("more than the " + std::to_string(owner.limits_.maxBytes) + " bytes a show may have arrived")
+        Fail(XAString(("more than the " + std::to_string(owner.limits_.maxBytes) +
+                       " bytes a show may have arrived")
                           .c_str()),
              kNoCode);
         return 0;
     }
     if (size > owner.buffer_.Length()) {
         // Room grows with what arrived, never with what the answer promised.
-        const int64_t room = std::min(std::max({size, int64_t{kFirstCapacity}, int64_t{owner.buffer_.Length()} * 2}),
-                                      owner.limits_.maxBytes);
+        const int64_t room =
+            std::min(std::max({size, int64_t{kFirstCapacity}, int64_t{owner.buffer_.Length()} * 2}),
+                     owner.limits_.maxBytes);
         XAString grown;
         char* text = grown.AllocBuffer(static_cast<int32_t>(room));
         if (text == nullptr) {

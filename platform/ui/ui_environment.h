@@ -30,10 +30,10 @@
 // never fire, one 1024 x 768 monitor, dialogs cancelled) until a backend is installed.
 #pragma once
 
-#include "platform/ui/native_window.h"
 #include "platform/core/ui_geometry.h"
 #include "platform/core/ui_menu.h"
 #include "platform/core/ui_window_id.h"
+#include "platform/ui/native_window.h"
 
 #include <cstdint>
 #include <functional>

@@ -13,7 +13,8 @@ namespace {
 Display* X11Display()
 {
     GdkDisplay* display = gdk_display_get_default();
-    return display != nullptr && GDK_IS_X11_DISPLAY(display) ? gdk_x11_display_get_xdisplay(display) : nullptr;
+    return display != nullptr && GDK_IS_X11_DISPLAY(display) ? gdk_x11_display_get_xdisplay(display)
+                                                             : nullptr;
 }
 
 // Screen resources for the time of one operation.
@@ -36,8 +37,8 @@ class ScreenResources
 };
 
 // The CRTC showing a picture at the rectangle's top-left corner.
-RRCrtc CrtcAt(Display* display, XRRScreenResources* resources, const UiRect& rect, RRMode& mode, Rotation& rotation,
-              std::vector<RROutput>& outputs)
+RRCrtc CrtcAt(Display* display, XRRScreenResources* resources, const UiRect& rect, RRMode& mode,
+              Rotation& rotation, std::vector<RROutput>& outputs)
 {
     for (int i = 0; i < resources->ncrtc; ++i) {
         XRRCrtcInfo* info = XRRGetCrtcInfo(display, resources, resources->crtcs[i]);
@@ -59,8 +60,8 @@ RRCrtc CrtcAt(Display* display, XRRScreenResources* resources, const UiRect& rec
 bool SetCrtcMode(Display* display, XRRScreenResources* resources, RRCrtc crtc, const UiRect& at, RRMode mode,
                  Rotation rotation, std::vector<RROutput>& outputs)
 {
-    const Status status = XRRSetCrtcConfig(display, resources, crtc, CurrentTime, at.left, at.top, mode, rotation,
-                                           outputs.data(), static_cast<int>(outputs.size()));
+    const Status status = XRRSetCrtcConfig(display, resources, crtc, CurrentTime, at.left, at.top, mode,
+                                           rotation, outputs.data(), static_cast<int>(outputs.size()));
     XSync(display, False);
     return status == RRSetConfigSuccess;
 }
@@ -96,13 +97,15 @@ bool XrandrDisplayModes::Change(const UiRect& monitorRect, UiSize size, CError& 
     }
     for (int i = 0; i < resources.get()->nmode; ++i) {
         const XRRModeInfo& mode = resources.get()->modes[i];
-        if (static_cast<int32_t>(mode.width) != size.width || static_cast<int32_t>(mode.height) != size.height)
+        if (static_cast<int32_t>(mode.width) != size.width ||
+            static_cast<int32_t>(mode.height) != size.height)
             continue;
         if (!SetCrtcMode(display, resources.get(), crtc, monitorRect, mode.id, rotation, outputs))
             continue;
         const auto key = std::make_pair(monitorRect.left, monitorRect.top);
         if (!saved_.contains(key))
-            saved_[key] = {crtc, current, UiRect::FromSize(monitorRect.left, monitorRect.top, size.width, size.height)};
+            saved_[key] = {crtc, current,
+                           UiRect::FromSize(monitorRect.left, monitorRect.top, size.width, size.height)};
         return true;
     }
     error.SetError(XAString::Format("The monitor offers no %d x %d mode.", size.width, size.height), 0);

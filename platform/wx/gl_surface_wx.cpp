@@ -19,7 +19,8 @@ namespace {
 Display* X11Display()
 {
     GdkDisplay* display = gdk_display_get_default();
-    return display != nullptr && GDK_IS_X11_DISPLAY(display) ? gdk_x11_display_get_xdisplay(display) : nullptr;
+    return display != nullptr && GDK_IS_X11_DISPLAY(display) ? gdk_x11_display_get_xdisplay(display)
+                                                             : nullptr;
 }
 
 int ConfigAttribute(Display* display, GLXFBConfig config, int attribute)
@@ -171,9 +172,10 @@ bool XWindowPresenter::PresentPixels(const uint8_t* pixels, UiSize size)
         converted_[i] = (uint32_t{bgra[2]} << redShift_) | (uint32_t{bgra[1]} << greenShift_) |
                         (uint32_t{bgra[0]} << blueShift_);
     }
-    XImage* image = XCreateImage(display_, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(converted_.data()), static_cast<unsigned>(size.width),
-                                 static_cast<unsigned>(size.height), 32, size.width * 4);
+    XImage* image =
+        XCreateImage(display_, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0,
+                     reinterpret_cast<char*>(converted_.data()), static_cast<unsigned>(size.width),
+                     static_cast<unsigned>(size.height), 32, size.width * 4);
     if (image == nullptr)
         return false;
     // The words are in this machine's order.
@@ -203,8 +205,19 @@ bool ChooseWindowGlAttributes(const GlFormatRequest& request, wxGLAttributes& at
         return false;
     }
     // The display's own order of suitable configs stands for the driver's choice.
-    const int wanted[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                          GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE, 1, None};
+    const int wanted[] = {GLX_X_RENDERABLE,
+                          True,
+                          GLX_DRAWABLE_TYPE,
+                          GLX_WINDOW_BIT,
+                          GLX_RENDER_TYPE,
+                          GLX_RGBA_BIT,
+                          GLX_RED_SIZE,
+                          1,
+                          GLX_GREEN_SIZE,
+                          1,
+                          GLX_BLUE_SIZE,
+                          1,
+                          None};
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), wanted, &count);
     std::vector<GlFormatCandidate> candidates;

@@ -53,7 +53,8 @@ class GlSurfaceWxTest : public testing::Test
     {
         if (wxTheApp == nullptr)
             GTEST_SKIP() << "no display";
-        frame_ = new wxFrame(nullptr, wxID_ANY, "surfaces", wxDefaultPosition, wxSize(kWidth + 40, kHeight + 40));
+        frame_ =
+            new wxFrame(nullptr, wxID_ANY, "surfaces", wxDefaultPosition, wxSize(kWidth + 40, kHeight + 40));
         frame_->Show();
         NativeWindowSpec spec;
         spec.kind = NativeWindowKind::Child;

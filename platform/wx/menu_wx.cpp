@@ -43,7 +43,8 @@ uint32_t KeySymbol(std::string_view name)
             return gdk_keyval_from_name(known.symbol);
     }
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
-        return gdk_unicode_to_keyval(static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(name[0]))));
+        return gdk_unicode_to_keyval(
+            static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(name[0]))));
     const bool function = name.size() >= 2 && (name[0] == 'F' || name[0] == 'f') &&
                           std::isdigit(static_cast<unsigned char>(name[1]));
     if (function)
@@ -126,8 +127,8 @@ void AppendMenuItems(wxMenu& menu, const std::vector<UiMenuItem>& items, std::ma
             const int toolkitId = wxWindow::NewControlId();
             commands[toolkitId] = item.id;
             const bool check = item.checked || (checkable && checkable(item.id));
-            wxMenuItem* added =
-                menu.Append(toolkitId, MenuLabel(item.text), wxEmptyString, check ? wxITEM_CHECK : wxITEM_NORMAL);
+            wxMenuItem* added = menu.Append(toolkitId, MenuLabel(item.text), wxEmptyString,
+                                            check ? wxITEM_CHECK : wxITEM_NORMAL);
             if (item.checked)
                 added->Check(true);
             added->Enable(item.enabled);

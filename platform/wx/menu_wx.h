@@ -27,7 +27,7 @@ void AppendMenuItems(wxMenu& menu, const std::vector<UiMenuItem>& items, std::ma
 // before an arrow) and a key name; false for a text it cannot show.
 struct MenuShortcut
 {
-    uint32_t key = 0; // the window system's key symbol
+    uint32_t key = 0;       // the window system's key symbol
     uint32_t modifiers = 0; // kUiShift, kUiCtrl, kUiAlt
 };
 bool ParseMenuShortcut(const std::string& text, MenuShortcut& shortcut);

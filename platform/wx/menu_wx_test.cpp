@@ -16,11 +16,12 @@ TEST(ParseMenuShortcut, ReadsTheMenusShortcutTexts)
         const char* key;
         uint32_t modifiers;
     };
-    for (const Case c : {Case{"Ctrl+O", "O", kUiCtrl}, Case{"Alt+Return", "Return", kUiAlt},
-                         Case{"Ctrl+Del", "Delete", kUiCtrl}, Case{"F2", "F2", 0u}, Case{"Alt+F4", "F4", kUiAlt},
-                         Case{"Space", "space", 0u}, Case{"Shift+I", "I", kUiShift}, Case{"->", "Right", 0u},
-                         Case{"Ctrl <-", "Left", kUiCtrl}, Case{"Ctrl+Alt ->", "Right", kUiCtrl | kUiAlt},
-                         Case{"Ctrl+Alt+R", "R", kUiCtrl | kUiAlt}, Case{"E", "E", 0u}}) {
+    for (const Case c :
+         {Case{"Ctrl+O", "O", kUiCtrl}, Case{"Alt+Return", "Return", kUiAlt},
+          Case{"Ctrl+Del", "Delete", kUiCtrl}, Case{"F2", "F2", 0u}, Case{"Alt+F4", "F4", kUiAlt},
+          Case{"Space", "space", 0u}, Case{"Shift+I", "I", kUiShift}, Case{"->", "Right", 0u},
+          Case{"Ctrl <-", "Left", kUiCtrl}, Case{"Ctrl+Alt ->", "Right", kUiCtrl | kUiAlt},
+          Case{"Ctrl+Alt+R", "R", kUiCtrl | kUiAlt}, Case{"E", "E", 0u}}) {
         SCOPED_TRACE(c.text);
         MenuShortcut shortcut;
         ASSERT_TRUE(ParseMenuShortcut(c.text, shortcut));

@@ -8,8 +8,8 @@
 #include "platform/wx/virtual_keys_wx.h"
 
 #include <gtk/gtk.h>
-#include <wx/dcclient.h>
 #include <wx/cursor.h>
+#include <wx/dcclient.h>
 #include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
@@ -292,7 +292,6 @@ wxWindow* ParentWindow(UiWindowId id)
     return static_cast<wxWindow*>(const_cast<void*>(id.Handle()));
 }
 
-
 } // namespace
 
 std::unique_ptr<WxNativeWindow> WxNativeWindow::Create(const NativeWindowSpec& spec, NativeWindowSink& sink,
@@ -316,7 +315,8 @@ bool WxNativeWindow::Build(CError& error)
             error.SetError("A child window needs a parent.", 0);
             return false;
         }
-        canvas_ = new WxPreviewCanvas(parent, attributes, wxPoint(spec_.rect.left, spec_.rect.top), size, false, this);
+        canvas_ = new WxPreviewCanvas(parent, attributes, wxPoint(spec_.rect.left, spec_.rect.top), size,
+                                      false, this);
     } else {
         wxWindow* owner = parent != nullptr ? wxGetTopLevelParent(parent) : nullptr;
         const bool fullScreen = spec_.kind == NativeWindowKind::FullScreen;

@@ -186,9 +186,10 @@ TEST_F(NativeWindowWxTest, ThePointerShowsWhatEachPartOfTheBandDoes)
         std::string shape;
         EXPECT_TRUE(PumpUntil([&] { return (shape = PointerShapeName(display)) == c.shape; }, 10s)) << shape;
     }
-    EXPECT_EQ(sink_.asked, (std::vector<FrameHit>{FrameHit::kLeft, FrameHit::kTop, FrameHit::kBottom,
-                                                  FrameHit::kBottomRight, FrameHit::kRight, FrameHit::kTopLeft,
-                                                  FrameHit::kTopRight, FrameHit::kBottomLeft}));
+    EXPECT_EQ(sink_.asked,
+              (std::vector<FrameHit>{FrameHit::kLeft, FrameHit::kTop, FrameHit::kBottom,
+                                     FrameHit::kBottomRight, FrameHit::kRight, FrameHit::kTopLeft,
+                                     FrameHit::kTopRight, FrameHit::kBottomLeft}));
 }
 
 // Records what a window tells of its visibility.

@@ -84,8 +84,8 @@ class ExportGlTest : public PreviewTest
 
     std::string Exported(const char* name, int32_t width, int32_t height) const
     {
-        return folder_ + "/Beamvista/Bmp/" + std::to_string(width) + "x" + std::to_string(height) + "/" + name +
-               "-" + std::to_string(width) + "x" + std::to_string(height) + ".bmp";
+        return folder_ + "/Beamvista/Bmp/" + std::to_string(width) + "x" + std::to_string(height) + "/" +
+               name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".bmp";
     }
 
     // The exported picture holds the point, alone, where the viewport of its size puts it.

@@ -1,13 +1,13 @@
 // Where the renderer's batches land in pixels, drawn by OpenGL into an offscreen framebuffer:
 // every expectation is computed from the scene's geometry, never taken from a rendered image.
-#include "params/beamvista_pars.h"
 #include "foundation/files/test_support/temp_folder.h"
+#include "params/beamvista_pars.h"
 #include "preview/gl_batch_submission.h"
 #include "preview/laser_frame_renderer.h"
 #include "preview/out_point.h"
 #include "preview/show_channel_drawing.h"
-#include "preview/texture_kind.h"
 #include "preview/test_support/offscreen_gl_target.h"
+#include "preview/texture_kind.h"
 #include "show/channel_frame_cache.h"
 #include "show/laser_preview_stream.h"
 #include "tools/show_generator.h"

@@ -4,8 +4,8 @@
 #include "params/beamvista_opengl_defaults.h"
 #include "params/beamvista_registration.h"
 #include "platform/gl/gl_offscreen.h"
-#include "preview/test_support/opengl_switches.h"
 #include "preview/point_frame.h"
+#include "preview/test_support/opengl_switches.h"
 #include "preview/test_support/preview_test_fixture.h"
 
 #include <GL/gl.h>

@@ -407,7 +407,8 @@ TEST_F(TexturesGlTest, TheShadowLiesOnePixelLeftAndBelow)
     for (int32_t r = 0; r < g.height + 2; ++r)
         for (int32_t c = 0; c < g.width + 2; ++c) {
             const int shadow = alphaAt(g.shadowed, c, r);
-            const int text = c >= 1 && r >= 1 && c <= g.width && r <= g.height ? alphaAt(g.plain, c - 1, r - 1) : 0;
+            const int text =
+                c >= 1 && r >= 1 && c <= g.width && r <= g.height ? alphaAt(g.plain, c - 1, r - 1) : 0;
             const double under = 128.0 * (255 - shadow) / 255.0;
             const double expected = under * (255 - text) / 255.0 + text;
             const int x = 10 - 1 + c;

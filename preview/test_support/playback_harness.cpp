@@ -1,8 +1,8 @@
 #include "preview/test_support/playback_harness.h"
 
+#include "foundation/tasks/sys_clock.h"
 #include "show/frame.h"
 #include "show/frame_commands.h"
-#include "foundation/tasks/sys_clock.h"
 
 #include <fstream>
 #include <iterator>
@@ -13,7 +13,8 @@ constexpr int64_t kMicrosecondsPerSecond = 1000000;
 
 } // namespace
 
-std::string MakeHarnessShow(const std::string& folder, const std::string& name, const HarnessShowOptions& options)
+std::string MakeHarnessShow(const std::string& folder, const std::string& name,
+                            const HarnessShowOptions& options)
 {
     ShowGeneratorOptions o;
     o.seed = options.seed;

@@ -28,7 +28,8 @@ struct HarnessShowOptions
 };
 
 // A streamable show (index first) in folder; the path.
-std::string MakeHarnessShow(const std::string& folder, const std::string& name, const HarnessShowOptions& options);
+std::string MakeHarnessShow(const std::string& folder, const std::string& name,
+                            const HarnessShowOptions& options);
 // A file that is no show.
 std::string MakeBrokenShow(const std::string& folder, const std::string& name);
 std::string ReadFileBytes(const std::string& path);

@@ -24,8 +24,8 @@ class TestPreview : public LBeamvista
     using LBeamvista::LBeamvista;
     ~TestPreview() override;
     using LBeamvista::creatingContext_;
-    using LBeamvista::frameSequence_;
     using LBeamvista::cursorHidden_;
+    using LBeamvista::frameSequence_;
     using LBeamvista::fullScreen_;
     using LBeamvista::fullScreenHeight_;
     using LBeamvista::fullScreenWidth_;

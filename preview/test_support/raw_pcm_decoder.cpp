@@ -47,7 +47,8 @@ uint32_t RawFrameValue(const uint8_t* frame)
     return uint32_t{frame[0]} | uint32_t{frame[1]} << 8 | uint32_t{frame[2]} << 16 | uint32_t{frame[3]} << 24;
 }
 
-std::function<std::unique_ptr<LSoundDecoder>()> RawPcmDecoders(int32_t rate, std::function<void(RawPcmDecoder&)> made)
+std::function<std::unique_ptr<LSoundDecoder>()> RawPcmDecoders(int32_t rate,
+                                                               std::function<void(RawPcmDecoder&)> made)
 {
     return [rate, made]() -> std::unique_ptr<LSoundDecoder> {
         auto decoder = std::make_unique<RawPcmDecoder>(rate);

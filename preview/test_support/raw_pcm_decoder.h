@@ -42,4 +42,4 @@ uint32_t RawFrameValue(const uint8_t* frame);
 
 // Makes RawPcmDecoders at rate; each one made is also reported to made, when given.
 std::function<std::unique_ptr<LSoundDecoder>()> RawPcmDecoders(int32_t rate,
-                                                              std::function<void(RawPcmDecoder&)> made = {});
+                                                               std::function<void(RawPcmDecoder&)> made = {});

@@ -3,8 +3,8 @@
 #include "controls/fit_rect_to_screen.h"
 #include "controls/menu_separators.h"
 #include "platform/core/resources.h"
-#include "platform/ui/ui_environment.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/ui/ui_environment.h"
 #include "platform/wx/menu_wx.h"
 #include "platform/wx/top_level_frame_gtk.h"
 #include "preview/l_beamvista.h"
@@ -220,7 +220,8 @@ class CSkinFrame::ModelHost final : public SkinFrameHost
     void Repaint(const RasterRect& rect) override
     {
         if (rect.right > rect.left && rect.bottom > rect.top)
-            frame_.RefreshRect(wxRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), false);
+            frame_.RefreshRect(wxRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
+                               false);
     }
     void Minimize() override
     {
@@ -304,7 +305,8 @@ bool CSkinFrame::CreateFrame(const std::vector<std::string>& startupPaths)
     frame_->Bind(wxEVT_MENU, &CSkinFrame::OnMenu, this);
     frame_->Bind(wxEVT_MENU_OPEN, &CSkinFrame::OnMenuOpen, this);
     frame_->Bind(wxEVT_CLOSE_WINDOW, &CSkinFrame::OnClose, this);
-    if (!Create(frame_, wxID_ANY, wxDefaultPosition, frame_->GetClientSize(), wxBORDER_NONE | wxWANTS_CHARS)) {
+    if (!Create(frame_, wxID_ANY, wxDefaultPosition, frame_->GetClientSize(),
+                wxBORDER_NONE | wxWANTS_CHARS)) {
         creationError_ = "the toolkit could not make its window";
         frame_->Destroy();
         frame_ = nullptr;
@@ -678,8 +680,8 @@ void CSkinFrame::OnPaint(wxPaintEvent&)
     const RasterRect clip{box.x, box.y, box.x + box.width, box.y + box.height};
     // What no skin covers is our own frame band's colour.
     canvas_->FillRect(clip, FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVEBORDER)));
-    const SkinPicture picture{static_cast<const uint8_t*>(skinPixels_.GetData()), skin_->Width(), skin_->Height(),
-                              skin_->Pitch()};
+    const SkinPicture picture{static_cast<const uint8_t*>(skinPixels_.GetData()), skin_->Width(),
+                              skin_->Height(), skin_->Pitch()};
     ComposeSkin(*canvas_, picture, model_, {titleFont_.get(), title_}, SystemColours(), clip);
 
     wxImage image(box.width, box.height, false);
@@ -704,7 +706,8 @@ void CSkinFrame::OnSize(wxSizeEvent& event)
 bool CSkinFrame::BeginFrameDrag(const wxMouseEvent& event)
 {
     wxTopLevelWindow* top = dynamic_cast<wxTopLevelWindow*>(TopLevel());
-    if (frame_ == nullptr || top == nullptr || event.GetButton() != wxMOUSE_BTN_LEFT || model_.Pressed() != kSkinNone)
+    if (frame_ == nullptr || top == nullptr || event.GetButton() != wxMOUSE_BTN_LEFT ||
+        model_.Pressed() != kSkinNone)
         return false;
     SyncWindowState();
     const wxSize size = GetClientSize();

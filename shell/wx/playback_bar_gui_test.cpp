@@ -54,7 +54,10 @@ class PlaybackBarGuiTest : public PlayerGuiFixture
         frame_ = Windows(kFrameTitle)[0];
     }
 
-    std::vector<std::string> Windows(const std::string& title) const { return WindowsTitled(session_, title); }
+    std::vector<std::string> Windows(const std::string& title) const
+    {
+        return WindowsTitled(session_, title);
+    }
 
     // The bar: a window with the show's title that is not the frame.
     std::string Bar() const
@@ -114,8 +117,8 @@ class PlaybackBarGuiTest : public PlayerGuiFixture
     void Click(const std::string& bar, int32_t id)
     {
         const RasterRect r = ItemPixels(id);
-        session_.Run("xdotool mousemove --window " + bar + " " + std::to_string((r.left + r.right) / 2) + " " +
-                     std::to_string((r.top + r.bottom) / 2) + " sleep 0.2 click 1");
+        session_.Run("xdotool mousemove --window " + bar + " " + std::to_string((r.left + r.right) / 2) +
+                     " " + std::to_string((r.top + r.bottom) / 2) + " sleep 0.2 click 1");
     }
 
     // Drags the thumb with the pointer from where it stands to a fraction of the slider, in steps.
@@ -168,7 +171,8 @@ XSession PlaybackBarGuiTest::session_(true);
 TEST_F(PlaybackBarGuiTest, FromFullScreenEOpensTheBarWhosePlayStopAndSliderDriveTheShow)
 {
     session_.Run("xdotool windowactivate --sync " + frame_ + " key alt+Return");
-    ASSERT_TRUE(XSession::PollUntil([&] { return Windows(kPreviewTitle).size() == 1; }, 10s)) << "no full screen";
+    ASSERT_TRUE(XSession::PollUntil([&] { return Windows(kPreviewTitle).size() == 1; }, 10s))
+        << "no full screen";
     const std::string fullScreen = Windows(kPreviewTitle)[0];
     session_.Run("xdotool windowactivate --sync " + fullScreen + " key e");
     std::string bar;
@@ -184,7 +188,8 @@ TEST_F(PlaybackBarGuiTest, FromFullScreenEOpensTheBarWhosePlayStopAndSliderDrive
     // Stop: back to the start, and it stays there.
     Click(bar, 2265);
     std::optional<double> stopped;
-    ASSERT_TRUE(XSession::PollUntil([&] { return (stopped = ThumbFraction(bar)) && *stopped < *before; }, 10s))
+    ASSERT_TRUE(
+        XSession::PollUntil([&] { return (stopped = ThumbFraction(bar)) && *stopped < *before; }, 10s))
         << "not stopped";
     session_.Run("sleep 2");
     EXPECT_EQ(ThumbFraction(bar), stopped) << "moves on";
@@ -209,7 +214,8 @@ TEST_F(PlaybackBarGuiTest, FromFullScreenEOpensTheBarWhosePlayStopAndSliderDrive
 TEST_F(PlaybackBarGuiTest, TheBarGrowsSidewaysOnlyWithPrevAndNextKeepingToTheRightEdge)
 {
     session_.Run("xdotool windowactivate --sync " + frame_ + " key alt+Return");
-    ASSERT_TRUE(XSession::PollUntil([&] { return Windows(kPreviewTitle).size() == 1; }, 10s)) << "no full screen";
+    ASSERT_TRUE(XSession::PollUntil([&] { return Windows(kPreviewTitle).size() == 1; }, 10s))
+        << "no full screen";
     session_.Run("xdotool windowactivate --sync " + Windows(kPreviewTitle)[0] + " key e");
     std::string bar;
     ASSERT_TRUE(XSession::PollUntil([&] { return !(bar = Bar()).empty(); }, 10s)) << "no bar";
@@ -225,7 +231,9 @@ TEST_F(PlaybackBarGuiTest, TheBarGrowsSidewaysOnlyWithPrevAndNextKeepingToTheRig
     WindowPixels pixels;
     int32_t row = -1;
     ASSERT_TRUE(XSession::PollUntil(
-        [&] { return pixels.Grab(session_, bar, folder_ + "/bar.png") && (row = TopEdgeOf(pixels, 2264)) >= 0; },
+        [&] {
+            return pixels.Grab(session_, bar, folder_ + "/bar.png") && (row = TopEdgeOf(pixels, 2264)) >= 0;
+        },
         10s));
     for (const int32_t id : {2265, 2268, 2269, 2266, 2267})
         EXPECT_EQ(TopEdgeOf(pixels, id), row) << id;

@@ -40,8 +40,8 @@ class PlayerFogGuiTest : public PlayerGuiFixture
         {
             const char* name;
             int32_t value;
-        } stored[] = {{"ForceGeneric", 0}, {"EnhancedLines", 1}, {"BeamProfile", 1},
-                      {"PolygonSmooth", 0}, {"Fog3d", 1},        {"EnhancedLinesBeam", 0}};
+        } stored[] = {{"ForceGeneric", 0},  {"EnhancedLines", 1}, {"BeamProfile", 1},
+                      {"PolygonSmooth", 0}, {"Fog3d", 1},         {"EnhancedLinesBeam", 0}};
         for (const auto& s : stored)
             ASSERT_TRUE(key.WriteInt(s.name, s.value)) << s.name;
     }
@@ -57,7 +57,10 @@ class PlayerFogGuiTest : public PlayerGuiFixture
             {"/usr/bin/env", "ZYL_SETTINGS_DB=" + database_, "XDG_CACHE_HOME=" + cache, ZYL_PLAYER});
     }
 
-    std::vector<std::string> WindowsTitled(const std::string& wanted) { return ::WindowsTitled(session_, wanted); }
+    std::vector<std::string> WindowsTitled(const std::string& wanted)
+    {
+        return ::WindowsTitled(session_, wanted);
+    }
 
     static XSession session_;
     std::string database_;
@@ -78,14 +81,15 @@ TEST_F(PlayerFogGuiTest, AbortClosesTheBoxAndLeavesNoCacheFile)
     int32_t textWidth = 0;
     int32_t textHeight = 0;
     MeasureModelessBoxText("Creating Fog data, please wait...", textWidth, textHeight);
-    const ModelessBoxLayout layout =
-        FitModelessBox(ModelessBoxTemplateFor({"&Abort", "", ""}), textWidth, textHeight, DialogFontBaseUnits());
+    const ModelessBoxLayout layout = FitModelessBox(ModelessBoxTemplateFor({"&Abort", "", ""}), textWidth,
+                                                    textHeight, DialogFontBaseUnits());
     const RasterRect& button = layout.buttons[0];
     const int32_t x = (button.left + button.right) / 2;
     const int32_t y = (button.top + button.bottom) / 2;
-    session_.Run("xdotool mousemove --window " + boxes[0] + " " + std::to_string(x) + " " + std::to_string(y) +
-                 " sleep 0.3 click 1");
-    EXPECT_TRUE(XSession::PollUntil([&] { return WindowsTitled(kBoxTitle).empty(); }, 20s)) << "the box stays";
+    session_.Run("xdotool mousemove --window " + boxes[0] + " " + std::to_string(x) + " " +
+                 std::to_string(y) + " sleep 0.3 click 1");
+    EXPECT_TRUE(XSession::PollUntil([&] { return WindowsTitled(kBoxTitle).empty(); }, 20s))
+        << "the box stays";
 
     // The player goes on, with its frame, and no cube was written.
     EXPECT_TRUE(XSession::PollUntil([&] { return !WindowsTitled("Zyl Player").empty(); }, 20s));
@@ -105,10 +109,12 @@ TEST_F(PlayerFogGuiTest, ACubeLeftAloneIsWrittenOnceAndTheNextStartShowsNoBox)
     ASSERT_GT(player_, 0);
     ASSERT_TRUE(XSession::PollUntil([&] { return !WindowsTitled(kBoxTitle).empty(); }, 30s)) << "no box";
     // A 256-cube takes seconds, many more under the sanitizers.
-    EXPECT_TRUE(XSession::PollUntil([&] { return WindowsTitled(kBoxTitle).empty(); }, 180s)) << "the box stays";
+    EXPECT_TRUE(XSession::PollUntil([&] { return WindowsTitled(kBoxTitle).empty(); }, 180s))
+        << "the box stays";
     std::error_code error;
     EXPECT_EQ(fs::file_size(written, error), 16777232u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(written.parent_path(), error), fs::directory_iterator()), 1)
+    EXPECT_EQ(std::distance(fs::directory_iterator(written.parent_path(), error), fs::directory_iterator()),
+              1)
         << "a temporary file is left";
     EXPECT_EQ(session_.Stop(player_), 0);
 

@@ -67,8 +67,8 @@ TEST_F(PlayerGuiTest, FrameShowsABlackPreview)
     int height = 0;
     ASSERT_TRUE(XSession::PollUntil([&] { return Preview(id, width, height); }, 10s));
     std::string colour;
-    session_.Run(std::string(ZYLSHOT) + " pixel " + std::to_string(width / 2) + " " + std::to_string(height / 2) +
-                     " " + id,
+    session_.Run(std::string(ZYLSHOT) + " pixel " + std::to_string(width / 2) + " " +
+                     std::to_string(height / 2) + " " + id,
                  &colour);
     EXPECT_EQ(colour, "0 0 0\n");
 }
@@ -110,7 +110,8 @@ TEST_F(PlayerGuiTest, KeysReachThePreviewThroughTheViewAndCopyReachesTheClipboar
     session_.Run("xdotool windowactivate --sync " + frame + " key ctrl+c");
     std::string size;
     EXPECT_TRUE(XSession::PollUntil(
-        [&] { return session_.Run(std::string(ZYLSHOT) + " clipboard", &size) == 0 && size == "320 240\n"; }, 10s))
+        [&] { return session_.Run(std::string(ZYLSHOT) + " clipboard", &size) == 0 && size == "320 240\n"; },
+        10s))
         << size;
 }
 
@@ -135,8 +136,8 @@ TEST_F(PlayerGuiTest, TerminationEndsAProgramThatShowsAMessageBox)
     const std::string broken = folder_ + "/not_a_show.zyl";
     std::ofstream(broken, std::ios::binary) << "not a show";
     player_ = session_.Start({ZYL_PLAYER, broken});
-    ASSERT_TRUE(XSession::PollUntil([] { return !WindowTitled(session_, "OpenZyl failed!").empty(); },
-                                    kStartLimit));
+    ASSERT_TRUE(
+        XSession::PollUntil([] { return !WindowTitled(session_, "OpenZyl failed!").empty(); }, kStartLimit));
     EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
     player_ = -1;
 }

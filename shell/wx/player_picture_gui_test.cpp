@@ -30,7 +30,8 @@ class PlayerPictureGuiTest : public PlayerGuiFixture
     {
         const std::string show = folder_ + "/" + name;
         ASSERT_EQ(session_.Run(std::string(ZYLGEN) + " " + options + " " + show), 0);
-        player_ = session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", "TMPDIR=" + folder_, ZYL_PLAYER, show});
+        player_ =
+            session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", "TMPDIR=" + folder_, ZYL_PLAYER, show});
         ASSERT_GT(player_, 0);
     }
 
@@ -45,7 +46,8 @@ TEST_F(PlayerPictureGuiTest, AStillCircleLiesOnItsRingAroundABlackCentreAndCtrlA
     ASSERT_TRUE(XSession::PollUntil([&] { return WindowsTitled(session_, kFrameTitle).size() == 1; }, 20s));
     const std::string frame = WindowsTitled(session_, kFrameTitle)[0];
     ShownWindow preview;
-    ASSERT_TRUE(XSession::PollUntil([&] { return (preview = LargestChild(session_, frame)).width > 0; }, 10s));
+    ASSERT_TRUE(
+        XSession::PollUntil([&] { return (preview = LargestChild(session_, frame)).width > 0; }, 10s));
 
     WindowPixels pixels;
     std::string why;

@@ -73,10 +73,7 @@ class PlayerPlaybackGuiTest : public PlayerGuiFixture
   protected:
     PlayerPlaybackGuiTest() : PlayerGuiFixture(session_, "zyl_gui") {}
 
-    void SetUpCase() override
-    {
-        sound_ = folder_ + "/sound.raw";
-    }
+    void SetUpCase() override { sound_ = folder_ + "/sound.raw"; }
 
     std::string MakeShow(const std::string& name, const std::string& options)
     {
@@ -104,7 +101,10 @@ class PlayerPlaybackGuiTest : public PlayerGuiFixture
     }
 
     // The ids of the top-level windows with this title.
-    std::vector<std::string> WindowsTitled(const std::string& wanted) { return ::WindowsTitled(session_, wanted); }
+    std::vector<std::string> WindowsTitled(const std::string& wanted)
+    {
+        return ::WindowsTitled(session_, wanted);
+    }
     bool TitleShown(const std::string& title, std::chrono::milliseconds limit = 20s)
     {
         return XSession::PollUntil([&] { return !WindowsTitled(title).empty(); }, limit);
@@ -199,7 +199,8 @@ TEST_F(PlayerPlaybackGuiTest, PlaysTheTrackWithoutAGapUntilMuteAndReportsABroken
     EXPECT_LE(from - start, kBytesPerSecond / 4);
     // The first second and a half: a loaded machine may starve the ring later on, which this test
     // is not about.
-    const size_t compared = std::min({heard.size(), start + track.size(), from + kBytesPerSecond * 3 / 2}) - from;
+    const size_t compared =
+        std::min({heard.size(), start + track.size(), from + kBytesPerSecond * 3 / 2}) - from;
     EXPECT_TRUE(
         std::equal(heard.begin() + from, heard.begin() + from + compared, track.begin() + (from - start)))
         << "the card played the track with a gap or a jump";

@@ -36,7 +36,8 @@ class WxPlaybackBar final : public wxDialog, public PlaybackBarWindow
                    wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX),
           sink_(sink), timer_(this)
     {
-        SetClientSize(PixelsOf(0, 0, PlaybackBarTemplate::kWidthUnits, PlaybackBarTemplate::kHeightUnits).GetSize());
+        SetClientSize(
+            PixelsOf(0, 0, PlaybackBarTemplate::kWidthUnits, PlaybackBarTemplate::kHeightUnits).GetSize());
         for (const PlaybackBarItem& item : PlaybackBarTemplate::Items())
             MakeItem(item, sliderValue);
         SetIcons(Icons());
@@ -71,7 +72,10 @@ class WxPlaybackBar final : public wxDialog, public PlaybackBarWindow
         slider_->Enable(enables.slider);
     }
 
-    bool IsShownPressed(PlaybackBarButton button) override { return ::IsShownPressed(*buttons_[Index(button)]); }
+    bool IsShownPressed(PlaybackBarButton button) override
+    {
+        return ::IsShownPressed(*buttons_[Index(button)]);
+    }
 
     void ShowOnTop() override
     {
@@ -95,7 +99,8 @@ class WxPlaybackBar final : public wxDialog, public PlaybackBarWindow
             return icons;
         icons.AddIcon(icon);
         wxIcon small;
-        small.CopyFromBitmap(wxBitmap(wxBitmap(icon).ConvertToImage().Scale(kSmallIconPixels, kSmallIconPixels)));
+        small.CopyFromBitmap(
+            wxBitmap(wxBitmap(icon).ConvertToImage().Scale(kSmallIconPixels, kSmallIconPixels)));
         icons.AddIcon(small);
         return icons;
     }

@@ -28,7 +28,8 @@ class CapturingArchive : public LArchiveXString
 };
 
 // The plain prefix of that version, then the body through the enciphering layer.
-inline XAString EncipheredShow(const void* body, int32_t size, int32_t prefixVersion = ShowFile::kPrefixVersion)
+inline XAString EncipheredShow(const void* body, int32_t size,
+                               int32_t prefixVersion = ShowFile::kPrefixVersion)
 {
     CapturingArchive raw;
     raw.WriteBlock(ShowFile::kMagic, sizeof ShowFile::kMagic);

@@ -5,13 +5,13 @@
 #include "foundation/archives/archive_crypt.h"
 #include "foundation/archives/archive_xstring.h"
 #include "foundation/files/test_support/temp_folder.h"
-#include "show/test_support/enciphered_show_fixture.h"
-#include "show/frame.h"
-#include "show/test_support/frame_test_commands.h"
 #include "foundation/pictures/h_image.h"
+#include "show/frame.h"
 #include "show/l_laser_preview_bitmap.h"
 #include "show/laser_preview_stream.h"
 #include "show/show_file_format.h"
+#include "show/test_support/enciphered_show_fixture.h"
+#include "show/test_support/frame_test_commands.h"
 
 #include <cstdint>
 #include <filesystem>

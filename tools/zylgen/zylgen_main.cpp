@@ -12,27 +12,28 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: zylgen [options] output.zyl\n"
-                               "  --seed N          seed of the show (1)\n"
-                               "  --servers N       servers (2)\n"
-                               "  --channels N      channels per server, 1..8 (5)\n"
-                               "  --seconds S       length of the show (10)\n"
-                               "  --fps F           frames per second and channel (25)\n"
-                               "  --points N        points per frame (300)\n"
-                               "  --blanking S      each channel goes dark once in S seconds, 0 never (4)\n"
-                               "  --sound           with a sound track\n"
-                               "  --raw-sound       the sound track as raw PCM counting its frames\n"
-                               "  --sound-after-frames  the sound recorded after all frames\n"
-                               "  --numbered        numbered frames every 10 ms\n"
-                               "  --bitmaps N       background pictures, 0..4 (0)\n"
-                               "  --no-user-data    without the user-data block\n"
-                               "  --form F          raw, streamable, coded, aborted or truncated (coded)\n"
-                               "  --quality Q       frame codec quality, 0..100 (100)\n"
-                               "  --remove-dups     let the converter drop repeated frames\n"
-                               "  --still-circle    every channel shows the same still green circle\n"
-                               "  --demo            the demo: beams and a cone through fog, text and a spiral\n"
-                               "                    over a dark hall (one server, five channels, no blanking)\n"
-                               "  --truncate N      bytes a truncated show keeps (half)\n";
+constexpr const char* kUsage =
+    "usage: zylgen [options] output.zyl\n"
+    "  --seed N          seed of the show (1)\n"
+    "  --servers N       servers (2)\n"
+    "  --channels N      channels per server, 1..8 (5)\n"
+    "  --seconds S       length of the show (10)\n"
+    "  --fps F           frames per second and channel (25)\n"
+    "  --points N        points per frame (300)\n"
+    "  --blanking S      each channel goes dark once in S seconds, 0 never (4)\n"
+    "  --sound           with a sound track\n"
+    "  --raw-sound       the sound track as raw PCM counting its frames\n"
+    "  --sound-after-frames  the sound recorded after all frames\n"
+    "  --numbered        numbered frames every 10 ms\n"
+    "  --bitmaps N       background pictures, 0..4 (0)\n"
+    "  --no-user-data    without the user-data block\n"
+    "  --form F          raw, streamable, coded, aborted or truncated (coded)\n"
+    "  --quality Q       frame codec quality, 0..100 (100)\n"
+    "  --remove-dups     let the converter drop repeated frames\n"
+    "  --still-circle    every channel shows the same still green circle\n"
+    "  --demo            the demo: beams and a cone through fog, text and a spiral\n"
+    "                    over a dark hall (one server, five channels, no blanking)\n"
+    "  --truncate N      bytes a truncated show keeps (half)\n";
 
 constexpr double kMicrosecondsPerSecond = 1000000.0;
 

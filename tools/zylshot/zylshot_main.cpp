@@ -41,7 +41,8 @@ int Fail(const char* text)
 
 Window WindowArgument(Display* display, int argc, char** argv, int index)
 {
-    return index < argc ? static_cast<Window>(std::strtoul(argv[index], nullptr, 0)) : DefaultRootWindow(display);
+    return index < argc ? static_cast<Window>(std::strtoul(argv[index], nullptr, 0))
+                        : DefaultRootWindow(display);
 }
 
 ImagePtr Grab(Display* display, Window window)
@@ -49,7 +50,8 @@ ImagePtr Grab(Display* display, Window window)
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes))
         return nullptr;
-    return ImagePtr(XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap));
+    return ImagePtr(
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap));
 }
 
 void ColourAt(XImage* image, int x, int y, unsigned char rgb[3])
@@ -106,8 +108,8 @@ std::string TitleOf(Display* display, Window window)
     unsigned long after = 0;
     unsigned char* data = nullptr;
     std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
         data != nullptr) {
         title.assign(reinterpret_cast<char*>(data), count);
         XFree(data);
@@ -250,8 +252,8 @@ bool IsTooltip(Display* display, Window window)
     unsigned long after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (XGetWindowProperty(display, window, type, 0, 16, False, XA_ATOM, &actual, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(display, window, type, 0, 16, False, XA_ATOM, &actual, &format, &count, &after,
+                           &data) == Success &&
         data != nullptr) {
         const Atom* atoms = reinterpret_cast<const Atom*>(data);
         for (unsigned long i = 0; i < count && !found; ++i)
@@ -281,7 +283,8 @@ void ListTooltips(Display* display)
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return Fail("usage: zylshot png FILE [WINDOW] | pixel X Y [WINDOW] | size WINDOW | titles | children WINDOW | "
+        return Fail("usage: zylshot png FILE [WINDOW] | pixel X Y [WINDOW] | size WINDOW | titles | children "
+                    "WINDOW | "
                     "clipboard | inshape X Y WINDOW | tooltips");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
@@ -313,7 +316,8 @@ int main(int argc, char** argv)
     } else if (command == "clipboard") {
         status = PrintClipboardPictureSize(display);
     } else if (command == "inshape" && argc >= 5) {
-        status = PrintInShape(display, WindowArgument(display, argc, argv, 4), std::atoi(argv[2]), std::atoi(argv[3]));
+        status = PrintInShape(display, WindowArgument(display, argc, argv, 4), std::atoi(argv[2]),
+                              std::atoi(argv[3]));
     } else if (command == "tooltips") {
         ListTooltips(display);
     } else if (command == "titles") {

@@ -1,8 +1,8 @@
 #include "System/Modules/HMEM/hmem.h"
 
-#include "System/Modules/HMEM/internal/hmem_block.h"
 #include "System/Modules/HMEM/hmem_handle.h"
 #include "System/Modules/HMEM/hmem_ref.h"
+#include "System/Modules/HMEM/internal/hmem_block.h"
 
 #include <gtest/gtest.h>
 

@@ -52,10 +52,13 @@ TEST_F(DispatchCommandsTest, AnswersEachCommandOnTheControl)
 TEST_F(DispatchCommandsTest, EventsArePrintedByName)
 {
     std::vector<std::string> lines;
-    EventPrinter printer(ClassInterfaceOf(dispatch_.Get(), 1), [&](const std::string& line) { lines.push_back(line); });
+    EventPrinter printer(ClassInterfaceOf(dispatch_.Get(), 1),
+                         [&](const std::string& line) { lines.push_back(line); });
     ComPtr<IConnectionPointContainer> points = QueryAs<IConnectionPointContainer>(dispatch_.Get());
     ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(points->FindConnectionPoint(EventInterfaceOf(dispatch_.Get()), reinterpret_cast<IConnectionPoint**>(point.Receive())), S_OK);
+    ASSERT_EQ(points->FindConnectionPoint(EventInterfaceOf(dispatch_.Get()),
+                                          reinterpret_cast<IConnectionPoint**>(point.Receive())),
+              S_OK);
     uint32_t cookie = 0;
     ASSERT_EQ(point->Advise(&printer, &cookie), S_OK);
     EXPECT_EQ(RunLine(*dispatch_.Get(), "set Url show.zyl"), "ok");

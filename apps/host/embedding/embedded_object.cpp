@@ -16,8 +16,8 @@ bool Fail(HRESULT result, const char* step, std::string& error)
 
 } // namespace
 
-HRESULT EmbeddedObject::Embed(IClassFactory& factory, IOleClientSite& site, EventPrinter* printer, IPropertyBag& params,
-                              const ComRect& place, std::string& error)
+HRESULT EmbeddedObject::Embed(IClassFactory& factory, IOleClientSite& site, EventPrinter* printer,
+                              IPropertyBag& params, const ComRect& place, std::string& error)
 {
     Unembed();
     HRESULT result = factory.CreateInstance(nullptr, IOleObject::kIid, object_.Receive());

@@ -149,11 +149,11 @@ TEST(EmbeddedObjectTest, BringsTheObjectToLifeInOrderAndTakesItDownInReverse)
     };
     const Case cases[] = {
         {OLEMISC_SETCLIENTSITEFIRST | OLEMISC_ACTIVATEWHENVISIBLE,
-         {"CreateInstance", "GetMiscStatus", "SetClientSite", "FindConnectionPoint", "Load show.zyl", "DoVerb -5",
-          "SetObjectRects 320x240"}},
+         {"CreateInstance", "GetMiscStatus", "SetClientSite", "FindConnectionPoint", "Load show.zyl",
+          "DoVerb -5", "SetObjectRects 320x240"}},
         {OLEMISC_ACTIVATEWHENVISIBLE,
-         {"CreateInstance", "GetMiscStatus", "FindConnectionPoint", "Load show.zyl", "SetClientSite", "DoVerb -5",
-          "SetObjectRects 320x240"}},
+         {"CreateInstance", "GetMiscStatus", "FindConnectionPoint", "Load show.zyl", "SetClientSite",
+          "DoVerb -5", "SetObjectRects 320x240"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> log;
@@ -165,7 +165,8 @@ TEST(EmbeddedObjectTest, BringsTheObjectToLifeInOrderAndTakesItDownInReverse)
         std::string error;
         {
             EmbeddedObject object;
-            ASSERT_EQ(object.Embed(factory, site, &printer, params, ComRect{0, 0, 320, 240}, error), S_OK) << error;
+            ASSERT_EQ(object.Embed(factory, site, &printer, params, ComRect{0, 0, 320, 240}, error), S_OK)
+                << error;
             EXPECT_EQ(log, c.embedding);
             EXPECT_EQ(factory.created->Events().SinkCount(), 1u);
             log.clear();

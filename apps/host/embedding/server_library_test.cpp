@@ -21,8 +21,8 @@ TEST(ServerLibraryTest, WhatIsNoRegularFileIsRefusedAtOnce)
     const std::string folder = temp.Path().string();
     const std::string pipe = folder + "/libpipe.so";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const auto& [path, text] : {std::pair{pipe, pipe + ": Not a regular file!"},
-                                     std::pair{folder, folder + ": Is a directory"}}) {
+    for (const auto& [path, text] :
+         {std::pair{pipe, pipe + ": Not a regular file!"}, std::pair{folder, folder + ": Is a directory"}}) {
         std::string error;
         EXPECT_EQ(ServerLibrary::Load(path, error), nullptr);
         EXPECT_EQ(error, text);

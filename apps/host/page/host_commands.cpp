@@ -56,7 +56,8 @@ bool ParseHostArguments(const std::vector<std::string>& arguments, HostOptions& 
                 error = "--param needs Name=Value: " + argument;
                 return false;
             }
-            options.params.emplace_back(std::string(pair.substr(0, equals)), std::string(pair.substr(equals + 1)));
+            options.params.emplace_back(std::string(pair.substr(0, equals)),
+                                        std::string(pair.substr(equals + 1)));
         } else if (text == kCommandsOption) {
             options.commands = true;
         } else if (text.starts_with(kRegisterOption) || text.starts_with(kUnregisterOption)) {

@@ -45,6 +45,5 @@ inline constexpr int32_t kDefaultWaitMs = 100;
 // line that is no command.
 bool ParseHostCommand(std::string_view line, HostCommand& command, std::string& error);
 
-inline constexpr const char* kHostUsage =
-    "usage: zylhost [--param=Name=Value]... [--commands] [page.html]\n"
-    "       zylhost --regserver=LIBRARY | --unregserver=LIBRARY\n";
+inline constexpr const char* kHostUsage = "usage: zylhost [--param=Name=Value]... [--commands] [page.html]\n"
+                                          "       zylhost --regserver=LIBRARY | --unregserver=LIBRARY\n";

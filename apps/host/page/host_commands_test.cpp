@@ -8,8 +8,10 @@ TEST(HostCommandsTest, ReadsTheCommandLine)
 {
     HostOptions options;
     std::string error;
-    ASSERT_TRUE(ParseHostArguments({"--param=Url=a=b.zyl", "--commands", "page.html", "--param=Frame=0"}, options, error));
-    EXPECT_EQ(options.params, (std::vector<std::pair<std::string, std::string>>{{"Url", "a=b.zyl"}, {"Frame", "0"}}));
+    ASSERT_TRUE(ParseHostArguments({"--param=Url=a=b.zyl", "--commands", "page.html", "--param=Frame=0"},
+                                   options, error));
+    EXPECT_EQ(options.params,
+              (std::vector<std::pair<std::string, std::string>>{{"Url", "a=b.zyl"}, {"Frame", "0"}}));
     EXPECT_TRUE(options.commands);
     EXPECT_EQ(options.page, "page.html");
 

@@ -158,7 +158,8 @@ class Scanner
                 continue;
             }
             ReadAttributes(tag);
-            if (!tag.closing && (EqualsIgnoringAsciiCase(tag.name, "script") || EqualsIgnoringAsciiCase(tag.name, "style"))) {
+            if (!tag.closing &&
+                (EqualsIgnoringAsciiCase(tag.name, "script") || EqualsIgnoringAsciiCase(tag.name, "style"))) {
                 SkipRawText(tag.name);
             }
             return true;

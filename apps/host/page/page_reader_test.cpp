@@ -40,19 +40,22 @@ TEST(PageReaderTest, ReadsWhatPagesWriteInManyWays)
     };
     const Case cases[] = {
         // Any letter case, either quote, braces around the class.
-        {"<OBJECT CLASSID='CLSID:{e51706c2-4ef4-4f68-a71f-fadf92e5e39d}'><PARAM NAME='src' VALUE='a b.zyl'></OBJECT>",
+        {"<OBJECT CLASSID='CLSID:{e51706c2-4ef4-4f68-a71f-fadf92e5e39d}'><PARAM NAME='src' VALUE='a "
+         "b.zyl'></OBJECT>",
          {{"src", "a b.zyl"}}},
         // Character references in values; unknown ones stay as they are.
         {"<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\"><param name=\"Url\" "
          "value=\"a&amp;b&#65;&#x42;&lt;&unknown;&#0;\"></object>",
          {{"Url", "a&bAB<&unknown;\xEF\xBF\xBD"}}},
         // The first PARAM of a name wins, whatever its case.
-        {"<object classid=clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D><param name=Url value=1><param name=URL value=2>"
+        {"<object classid=clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D><param name=Url value=1><param name=URL "
+         "value=2>"
          "<param value=3><param name=Stop></object>",
          {{"Url", "1"}, {"Stop", ""}}},
         // Comments, scripts and PARAMs outside any object are passed over.
         {"<param name=Before value=x><!-- <object> <param name=Hidden value=y> --><script>var s = '<param "
-         "name=Script>';</script><object classid=clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D><param name=Inside "
+         "name=Script>';</script><object classid=clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D><param "
+         "name=Inside "
          "value=z></object><param name=After value=w>",
          {{"Inside", "z"}}},
     };
@@ -69,7 +72,8 @@ TEST(PageReaderTest, ParamsBelongToTheInnermostObject)
 {
     const auto objects = ReadPageObjects(
         "<object type=\"application/x-velquon-zyl\" width=50% height=200px><param name=Outer value=1>"
-        "<object classid=clsid:not-a-guid><param name=Inner value=2></object><param name=Late value=3></object>");
+        "<object classid=clsid:not-a-guid><param name=Inner value=2></object><param name=Late "
+        "value=3></object>");
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0].type, "application/x-velquon-zyl");
     EXPECT_FALSE(objects[0].classId);
@@ -102,9 +106,9 @@ TEST(PageReaderTest, APageFullOfParamsKeepsTheFirstOfEachName)
 
 TEST(PageReaderTest, BrokenPagesGiveWhatWasReadable)
 {
-    for (const char* html : {"", "<", "<object", "<object classid=\"clsid:E51706C2", "<object><param name=\"Url",
-                             "<!-- never closed <object>", "<object width=99999999999999>", "</object></object>",
-                             "<script><object>"}) {
+    for (const char* html : {"", "<", "<object", "<object classid=\"clsid:E51706C2",
+                             "<object><param name=\"Url", "<!-- never closed <object>",
+                             "<object width=99999999999999>", "</object></object>", "<script><object>"}) {
         SCOPED_TRACE(html);
         const auto objects = ReadPageObjects(html);
         EXPECT_LE(objects.size(), 1u);

@@ -117,8 +117,9 @@ bool HostApp::OnInit()
         return false;
     }
     const wxString title =
-        options_.page.empty() ? wxString("zylhost")
-                              : "zylhost - " + wxString::FromUTF8(std::filesystem::path(options_.page).filename().string());
+        options_.page.empty()
+            ? wxString("zylhost")
+            : "zylhost - " + wxString::FromUTF8(std::filesystem::path(options_.page).filename().string());
     std::function<void(const std::string&)> writeEvent;
     if (options_.commands) {
         writeEvent = &CommandPump::WriteLine;

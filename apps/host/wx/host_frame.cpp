@@ -27,7 +27,8 @@ int MenuId(size_t index, int32_t action)
 
 } // namespace
 
-HostFrame::HostFrame(const wxString& title, std::string pageUrl, std::function<void(const std::string&)> writeEvent)
+HostFrame::HostFrame(const wxString& title, std::string pageUrl,
+                     std::function<void(const std::string&)> writeEvent)
     : wxFrame(nullptr, wxID_ANY, title), pageUrl_(std::move(pageUrl)), writeEvent_(std::move(writeEvent)),
       page_(new wxPanel(this))
 {
@@ -42,7 +43,8 @@ std::vector<std::string> HostFrame::Embed(const std::vector<HostObjectRequest>& 
 {
     for (const HostObjectRequest& request : requests) {
         auto hosted = std::make_unique<Hosted>();
-        const wxSize size(request.width > 0 ? request.width : kDefaultWidth, request.height > 0 ? request.height : kDefaultHeight);
+        const wxSize size(request.width > 0 ? request.width : kDefaultWidth,
+                          request.height > 0 ? request.height : kDefaultHeight);
         hosted->window = new wxWindow(page_, wxID_ANY, wxDefaultPosition, size);
         hosted->window->SetMinSize(size);
         hosted->window->SetBackgroundColour(*wxBLACK);
@@ -62,9 +64,11 @@ std::vector<std::string> HostFrame::Embed(const std::vector<HostObjectRequest>& 
         const HostObjectRequest& request = requests[i];
         std::string error;
         ComPtr<IClassFactory> factory;
-        HRESULT result = request.library->GetClassObject(request.clsid, IClassFactory::kIid, factory.Receive());
+        HRESULT result =
+            request.library->GetClassObject(request.clsid, IClassFactory::kIid, factory.Receive());
         if (Failed(result)) {
-            failures.push_back("object " + std::to_string(i + 1) + ": no class object: " + FormatHresult(result));
+            failures.push_back("object " + std::to_string(i + 1) +
+                               ": no class object: " + FormatHresult(result));
             continue;
         }
         if (writeEvent_) {
@@ -111,7 +115,8 @@ void HostFrame::BuildMenu()
     auto* file = new wxMenu;
     file->Append(wxID_EXIT, "E&xit");
     bar->Append(file, "&File");
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     for (size_t i = 0; i < hosted_.size(); ++i) {
         if (hosted_[i]->object.Object() == nullptr) {
             continue;
@@ -120,9 +125,12 @@ void HostFrame::BuildMenu()
         menu->Append(MenuId(i, kActionProperties), "&Properties...");
         menu->Append(MenuId(i, kActionAbout), "&About...");
         menu->Append(MenuId(i, kActionPropertyList), "Property &List...");
-        bar->Append(menu, hosted_.size() == 1 ? wxString("&Control") : wxString::Format("Object &%zu", i + 1));
+        bar->Append(menu,
+                    hosted_.size() == 1 ? wxString("&Control") : wxString::Format("Object &%zu", i + 1));
         for (int32_t action = 0; action < kActionCount; ++action) {
-            Bind(wxEVT_MENU, [this, i, action](wxCommandEvent&) { OnObjectMenu(i, action); }, MenuId(i, action));
+            Bind(
+                wxEVT_MENU, [this, i, action](wxCommandEvent&) { OnObjectMenu(i, action); },
+                MenuId(i, action));
         }
     }
     SetMenuBar(bar);
@@ -154,8 +162,8 @@ void HostFrame::OnObjectMenu(size_t index, int32_t action)
         break;
     }
     if (Failed(result)) {
-        wxMessageBox(wxString::FromUTF8("The object refused: " + FormatHresult(result)), "zylhost", wxOK | wxICON_ERROR,
-                     this);
+        wxMessageBox(wxString::FromUTF8("The object refused: " + FormatHresult(result)), "zylhost",
+                     wxOK | wxICON_ERROR, this);
     }
 }
 

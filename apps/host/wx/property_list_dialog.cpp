@@ -37,7 +37,8 @@ PropertyListDialog::PropertyListDialog(wxWindow* parent, IDispatch& object, cons
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       object_(object), members_(members)
 {
-    list_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(kNameColumnWidth + kValueColumnWidth, kListHeight),
+    list_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition,
+                           wxSize(kNameColumnWidth + kValueColumnWidth, kListHeight),
                            wxLC_REPORT | wxLC_SINGLE_SEL);
     list_->AppendColumn("Name", wxLIST_FORMAT_LEFT, kNameColumnWidth);
     list_->AppendColumn("Value", wxLIST_FORMAT_LEFT, kValueColumnWidth);
@@ -46,8 +47,10 @@ PropertyListDialog::PropertyListDialog(wxWindow* parent, IDispatch& object, cons
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, kRefreshId, "&Refresh"), 0, wxRIGHT, 8);
     buttons->Add(new wxButton(this, wxID_CLOSE, "&Close"));
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Fill(); }, kRefreshId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); }, wxID_CLOSE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Fill(); }, kRefreshId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); }, wxID_CLOSE);
     SetEscapeId(wxID_CLOSE);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -66,8 +69,9 @@ void PropertyListDialog::Fill()
         const HRESULT result = object_.Invoke(member->id, kDispatchPropertyGet, {}, &value);
         // Appended: GCC 12 warns falsely of overlapping copies (-Wrestrict) in an inlined
         // `"<" + std::string`.
-        const std::string text =
-            Succeeded(result) ? ZVariantDisplayText(value) : std::string("<").append(FormatHresult(result)).append(">");
+        const std::string text = Succeeded(result)
+                                     ? ZVariantDisplayText(value)
+                                     : std::string("<").append(FormatHresult(result)).append(">");
         list_->InsertItem(row, wxString::FromUTF8(member->name));
         list_->SetItem(row, 1, wxString::FromUTF8(text));
         list_->SetItemData(row, member->id);
@@ -83,15 +87,16 @@ void PropertyListDialog::OnActivated(wxListEvent& event)
         return;
     }
     const wxString name = wxString::FromUTF8(member->name);
-    const wxString text = wxGetTextFromUser("New value of " + name, "Property List", list_->GetItemText(event.GetIndex(), 1), this);
+    const wxString text = wxGetTextFromUser("New value of " + name, "Property List",
+                                            list_->GetItemText(event.GetIndex(), 1), this);
     if (text.empty()) {
         return;
     }
     const ZVariant value = ZVariant::FromText(text.utf8_string());
     const HRESULT result = object_.Invoke(id, kDispatchPropertyPut, std::span(&value, 1), nullptr);
     if (Failed(result)) {
-        wxMessageBox(name + wxString::FromUTF8(" refused the value: " + FormatHresult(result)), "Property List",
-                     wxOK | wxICON_ERROR, this);
+        wxMessageBox(name + wxString::FromUTF8(" refused the value: " + FormatHresult(result)),
+                     "Property List", wxOK | wxICON_ERROR, this);
     }
     Fill();
 }

@@ -24,7 +24,8 @@ class ZylhostControlGuiTest : public ZylhostFixture
     // A page whose one bare control plays show.zyl, a still circle made beside it.
     void WriteStillCirclePage()
     {
-        ASSERT_EQ(session_.Run(std::string(ZYLGEN) + " --seconds 30 --servers 1 --channels 1 --still-circle '" +
+        ASSERT_EQ(session_.Run(std::string(ZYLGEN) +
+                               " --seconds 30 --servers 1 --channels 1 --still-circle '" +
                                (folder_ / "show.zyl").string() + "' >/dev/null"),
                   0);
         WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"" +
@@ -86,8 +87,9 @@ TEST_F(ZylhostControlGuiTest, TheWheelOverThePlayerLeavesThePictureAsItIs)
 
     const std::string centre = std::to_string(kObjectWidth / 2) + " " + std::to_string(kObjectHeight / 2);
     for (const char* button : {"4", "5"}) {
-        session_.Run("xdotool windowactivate --sync " + frame + " mousemove --sync --window " + preview + " " + centre +
-                     " click --repeat " + std::to_string(kWheelNotches) + " --delay 50 " + button);
+        session_.Run("xdotool windowactivate --sync " + frame + " mousemove --sync --window " + preview +
+                     " " + centre + " click --repeat " + std::to_string(kWheelNotches) + " --delay 50 " +
+                     button);
         // The picture has had time to follow a zoom, had there been one.
         EXPECT_EQ(Ask("wait 1000"), "ok");
         EXPECT_TRUE(CircleShown(preview, why)) << why << " after wheel button " << button;

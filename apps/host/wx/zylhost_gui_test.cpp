@@ -63,7 +63,8 @@ TEST_F(ZylhostGuiTest, APageOfEightyThousandParamsIsEmbeddedAtOnce)
 // Frame = 0 the preview fills it. Closing the window ends the container with status 0.
 TEST_F(ZylhostGuiTest, TwoObjectsEachGetTheirWindowAndClosingExitsCleanly)
 {
-    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" height=\"240\"></object>\n"
+    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" "
+              "height=\"240\"></object>\n"
               "<object type=\"application/x-velquon-zyl\" width=\"200\" height=\"150\">\n"
               "  <param name=\"Frame\" value=\"0\">\n"
               "</object>\n");
@@ -104,7 +105,8 @@ TEST_F(ZylhostGuiTest, AHiddenControlLoadsItsUrlOnceShown)
     ASSERT_EQ(session_.Run(std::string(ZYLGEN) + " --seconds 5 --servers 1 --channels 1 --form streamable '" +
                            (folder_ / "show.zyl").string() + "' >/dev/null"),
               0);
-    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" height=\"240\"></object>\n");
+    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" "
+              "height=\"240\"></object>\n");
     StartHost();
     EXPECT_EQ(Ask("verb -3"), "ok");
     EXPECT_EQ(Ask("set Url show.zyl"), "ok");
@@ -119,7 +121,8 @@ TEST_F(ZylhostGuiTest, AHiddenControlLoadsItsUrlOnceShown)
 // The FullScreen property puts the player on the whole screen and takes it back.
 TEST_F(ZylhostGuiTest, FullScreenPropertyTakesTheScreenAndGivesItBack)
 {
-    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" height=\"240\"></object>\n");
+    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" "
+              "height=\"240\"></object>\n");
     StartHost();
     EXPECT_FALSE(CoversTheScreen());
     EXPECT_EQ(Ask("set FullScreen 1"), "ok");
@@ -144,7 +147,8 @@ TEST_F(ZylhostGuiTest, ContextMenuStopsLoadingClosesAndReloads)
     EXPECT_TRUE(ContextMenuKeys("c", [&] { return Ask("get Url") == "ok "; }));
     EXPECT_EQ(Number("Loaded"), 0);
     // Reload and Reset Properties share their mnemonic: the first press selects Reload.
-    EXPECT_TRUE(ContextMenuKeys("r Return", [&] { return Ask("get Url") == "ok show.zyl" && Number("Loaded") > 0; }));
+    EXPECT_TRUE(
+        ContextMenuKeys("r Return", [&] { return Ask("get Url") == "ok show.zyl" && Number("Loaded") > 0; }));
     EXPECT_EQ(Ask("quit"), "ok");
     EXPECT_EQ(WaitForEnd(), 0);
 }
@@ -153,7 +157,8 @@ TEST_F(ZylhostGuiTest, ContextMenuStopsLoadingClosesAndReloads)
 // box over the container, and the container quits only once the box is closed.
 TEST_F(ZylhostGuiTest, ContextMenuOfThePlayerOpensTheAboutBox)
 {
-    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" height=\"240\"></object>\n");
+    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" "
+              "height=\"240\"></object>\n");
     StartHost();
     const std::string frame = WindowId("zylhost - page.html");
     ASSERT_TRUE(XSession::PollUntil([&] { return HasPreview(frame, 320, 240 / 2, 240 - 1); }, 20s));
@@ -173,7 +178,8 @@ TEST_F(ZylhostGuiTest, ContextMenuOfThePlayerOpensTheAboutBox)
 // works on it.
 TEST_F(ZylhostGuiTest, CommandsWaitForAnOpenMenu)
 {
-    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" height=\"240\"></object>\n");
+    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" "
+              "height=\"240\"></object>\n");
     StartHost();
     const std::string frame = WindowId("zylhost - page.html");
     ASSERT_TRUE(XSession::PollUntil([&] { return HasPreview(frame, 320, 240 / 2, 240 - 1); }, 20s));

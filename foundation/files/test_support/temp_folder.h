@@ -45,8 +45,8 @@ class TempFolder
         std::error_code error;
         if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error)))
             return;
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                     error);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, error);
         for (const auto& entry : std::filesystem::directory_iterator(folder, error))
             MakeRemovable(entry.path());
     }

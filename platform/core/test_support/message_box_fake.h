@@ -21,7 +21,6 @@ class FakeMessageBox final : public MessageBoxService
         UiWindowId owner;
     };
 
-
     MessageBoxAnswer Show(const char* text, const char* title, MessageBoxIcon icon,
                           MessageBoxButtons buttons) override;
     MessageBoxAnswer ShowOwnedBy(UiWindowId owner, const char* text, const char* title, MessageBoxIcon icon,

@@ -111,25 +111,28 @@ void LoopbackHttpServer::Serve(const std::string& path, LoopbackResponse answer)
         if (r.body.empty() && r.declaredLength < 0) {
             response.set_content("", kContentType);
         } else if (r.endless) {
-            response.set_chunked_content_provider(kContentType, [send](size_t offset, httplib::DataSink& sink) {
-                return send(offset, offset + 1024 * 1024, sink);
-            });
+            response.set_chunked_content_provider(kContentType,
+                                                  [send](size_t offset, httplib::DataSink& sink) {
+                                                      return send(offset, offset + 1024 * 1024, sink);
+                                                  });
         } else if (!r.declareLength) {
-            response.set_chunked_content_provider(kContentType, [send, shared](size_t offset, httplib::DataSink& sink) {
-                if (!send(offset, shared->body.size(), sink))
-                    return false;
-                sink.done();
-                return true;
-            });
+            response.set_chunked_content_provider(kContentType,
+                                                  [send, shared](size_t offset, httplib::DataSink& sink) {
+                                                      if (!send(offset, shared->body.size(), sink))
+                                                          return false;
+                                                      sink.done();
+                                                      return true;
+                                                  });
         } else {
             const size_t declared =
                 r.declaredLength < 0 ? r.body.size() : static_cast<size_t>(r.declaredLength);
-            response.set_content_provider(declared, kContentType,
-                                          [send, shared](size_t offset, size_t length, httplib::DataSink& sink) {
-                                              // Past the real body the connection is cut.
-                                              const size_t limit = std::min(offset + length, shared->body.size());
-                                              return send(offset, limit, sink) && limit == offset + length;
-                                          });
+            response.set_content_provider(
+                declared, kContentType,
+                [send, shared](size_t offset, size_t length, httplib::DataSink& sink) {
+                    // Past the real body the connection is cut.
+                    const size_t limit = std::min(offset + length, shared->body.size());
+                    return send(offset, limit, sink) && limit == offset + length;
+                });
         }
     });
 }

@@ -4,9 +4,9 @@
 // another surface maker.
 #pragma once
 
-#include "platform/ui/test_support/fake_gl_surface.h"
 #include "platform/gl/gl_format.h"
 #include "platform/ui/native_window.h"
+#include "platform/ui/test_support/fake_gl_surface.h"
 
 #include <functional>
 

@@ -15,7 +15,10 @@ class GuiCaseFixture : public testing::Test
 {
   protected:
     // `session`: the display the fixture's cases share; `folderPrefix` names their folders.
-    GuiCaseFixture(XSession& session, const std::string& folderPrefix) : display_(session), temp_(folderPrefix) {}
+    GuiCaseFixture(XSession& session, const std::string& folderPrefix)
+        : display_(session), temp_(folderPrefix)
+    {
+    }
 
     // What a case needs beyond the display and the folder; runs only once both are there.
     virtual void SetUpCase() {}

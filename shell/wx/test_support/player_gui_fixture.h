@@ -15,7 +15,10 @@ class PlayerGuiFixture : public GuiCaseFixture
 {
   protected:
     // `session`: the display the fixture's cases share; `folderPrefix` names their folders.
-    PlayerGuiFixture(XSession& session, const std::string& folderPrefix) : GuiCaseFixture(session, folderPrefix) {}
+    PlayerGuiFixture(XSession& session, const std::string& folderPrefix)
+        : GuiCaseFixture(session, folderPrefix)
+    {
+    }
 
     void TearDown() override
     {

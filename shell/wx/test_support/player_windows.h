@@ -78,8 +78,8 @@ class WindowPixels
         if (x < 0 || y < 0 || x >= Width() || y >= Height())
             return {0, 0, 0};
         const HMemRef pixels = picture_->LockPixels();
-        const auto* p = static_cast<const uint8_t*>(pixels.GetData()) + static_cast<size_t>(y) * picture_->Pitch() +
-                        4 * static_cast<size_t>(x);
+        const auto* p = static_cast<const uint8_t*>(pixels.GetData()) +
+                        static_cast<size_t>(y) * picture_->Pitch() + 4 * static_cast<size_t>(x);
         return {p[2], p[1], p[0]};
     }
 

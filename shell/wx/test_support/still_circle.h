@@ -22,7 +22,8 @@ inline bool StillCircleShown(const WindowPixels& pixels, std::string& why)
     const double cx = pixels.Width() / 2.0 - 0.5;
     const double cy = pixels.Height() / 2.0 - 0.5;
     const auto at = [&](double r, double c, double s) {
-        return pixels.At(static_cast<int32_t>(std::lround(cx + r * c)), static_cast<int32_t>(std::lround(cy - r * s)));
+        return pixels.At(static_cast<int32_t>(std::lround(cx + r * c)),
+                         static_cast<int32_t>(std::lround(cy - r * s)));
     };
     for (int degrees = 15; degrees < 360; degrees += 30) {
         const double c = std::cos(degrees * std::numbers::pi / 180.0);

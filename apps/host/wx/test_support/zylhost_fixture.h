@@ -67,14 +67,16 @@ class ZylhostFixture : public GuiCaseFixture
     void WriteThrottledPage(int loadSeconds)
     {
         const std::filesystem::path show = folder_ / "show.zyl";
-        ASSERT_EQ(session_.Run(std::string(ZYLGEN) + " --seconds 30 --servers 1 --channels 2 --form streamable '" +
-                               show.string() + "' >/dev/null"),
+        ASSERT_EQ(session_.Run(std::string(ZYLGEN) +
+                               " --seconds 30 --servers 1 --channels 2 --form streamable '" + show.string() +
+                               "' >/dev/null"),
                   0);
         const auto bitsPerSecond = std::filesystem::file_size(show) * 8 / loadSeconds;
-        WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" height=\"240\">\n"
-                  "  <param name=\"Src\" value=\"show.zyl\">\n"
-                  "  <param name=\"BitsPerSecond\" value=\"" +
-                  std::to_string(bitsPerSecond) + "\">\n</object>\n");
+        WritePage(
+            "<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" height=\"240\">\n"
+            "  <param name=\"Src\" value=\"show.zyl\">\n"
+            "  <param name=\"BitsPerSecond\" value=\"" +
+            std::to_string(bitsPerSecond) + "\">\n</object>\n");
     }
     size_t VisibleWindows() const
     {
@@ -92,8 +94,9 @@ class ZylhostFixture : public GuiCaseFixture
         std::istringstream lines(ids);
         for (std::string id; std::getline(lines, id);) {
             std::string geometry;
-            session_.Run("xdotool getwindowgeometry --shell " + id + " | grep -E '^(WIDTH|HEIGHT)=' | cut -d= -f2 | "
-                         "paste -sd' '",
+            session_.Run("xdotool getwindowgeometry --shell " + id +
+                             " | grep -E '^(WIDTH|HEIGHT)=' | cut -d= -f2 | "
+                             "paste -sd' '",
                          &geometry);
             if (!geometry.empty() && geometry == screen) {
                 return true;
@@ -132,9 +135,10 @@ class ZylhostFixture : public GuiCaseFixture
         const std::filesystem::path fifo = folder_ / "input";
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         host_ = session_.Start({"sh", "-c",
-                                std::string("exec '") + ZYLHOST + "' --commands '" + (folder_ / "page.html").string() +
-                                    "' <'" + fifo.string() + "' >'" + (folder_ / "output").string() + "' 2>'" +
-                                    (folder_ / "errors").string() + "'"});
+                                std::string("exec '") + ZYLHOST + "' --commands '" +
+                                    (folder_ / "page.html").string() + "' <'" + fifo.string() + "' >'" +
+                                    (folder_ / "output").string() + "' 2>'" + (folder_ / "errors").string() +
+                                    "'"});
         ASSERT_GT(host_, 0);
         // Read and write: the open does not wait for the reader.
         input_ = open(fifo.c_str(), O_RDWR);
