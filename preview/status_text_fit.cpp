@@ -91,24 +91,40 @@ class LineFitter
     bool Fits(std::string_view line) const { return measure_(line) <= width_; }
 
     // The line with as little of [start, end) left out as makes it fit; the end of the part, where
-    // a path keeps its file name, keeps the larger half.
+    // a path keeps its file name, keeps the larger half. Keeping less never widens the line, so the
+    // most that fits is found by halving: a page's address may be megabytes long, and the status is
+    // fitted on every tick.
     std::optional<std::string> Shortened(std::string_view line, size_t start, size_t end) const
     {
-        for (size_t keep = end - start; keep-- > 0;) {
-            size_t head = start + keep / 2;
-            size_t tail = end - (keep - keep / 2);
-            // Never inside a character.
-            while (head > start && IsContinuationByte(line[head]))
-                --head;
-            while (tail < end && IsContinuationByte(line[tail]))
-                ++tail;
-            std::string candidate(line.substr(0, head));
-            candidate += kEllipsis;
-            candidate += line.substr(tail);
-            if (Fits(candidate))
-                return candidate;
+        std::optional<std::string> best;
+        size_t fits = 0;              // keeps known to fit: [0, fits)
+        size_t tooWide = end - start; // keeps known not to fit: [tooWide, ...)
+        while (fits < tooWide) {
+            const size_t keep = fits + (tooWide - fits) / 2;
+            std::string candidate = WithMiddleLeftOut(line, start, end, keep);
+            if (Fits(candidate)) {
+                best = std::move(candidate);
+                fits = keep + 1;
+            } else {
+                tooWide = keep;
+            }
         }
-        return std::nullopt;
+        return best;
+    }
+
+    // The line with `keep` bytes of [start, end) kept around "...", never cut inside a character.
+    static std::string WithMiddleLeftOut(std::string_view line, size_t start, size_t end, size_t keep)
+    {
+        size_t head = start + keep / 2;
+        size_t tail = end - (keep - keep / 2);
+        while (head > start && IsContinuationByte(line[head]))
+            --head;
+        while (tail < end && IsContinuationByte(line[tail]))
+            ++tail;
+        std::string candidate(line.substr(0, head));
+        candidate += kEllipsis;
+        candidate += line.substr(tail);
+        return candidate;
     }
 
     // Broken between words where the next word would pass the width.
@@ -116,11 +132,9 @@ class LineFitter
     {
         std::vector<std::string> pieces;
         std::string current;
-        bool first = true;
         for (std::string_view word : Words(line)) {
-            if (first || current.empty()) {
+            if (current.empty()) {
                 current = word;
-                first = false;
                 continue;
             }
             std::string longer = current + kBlank;

@@ -51,4 +51,19 @@ TEST(StatusTextFit, AnEllipsisNeverSplitsACharacter)
     EXPECT_EQ(std::string(fitted.CStr()), "é...éé");
 }
 
+// The status is fitted on every tick, and a page may give an address of any length: the text is
+// measured a number of times that grows with the length's logarithm, not with the length.
+TEST(StatusTextFit, AHugeAddressIsFittedInFewMeasurements)
+{
+    const std::string address = "http://h/" + std::string(1 << 16, 'a') + ".zyl";
+    int32_t measurements = 0;
+    const auto counted = [&](std::string_view line) {
+        ++measurements;
+        return Width(line);
+    };
+    const XAString fitted = FitStatusText((address + ": refused").c_str(), kPreviewWidth, counted);
+    EXPECT_EQ(std::string(fitted.CStr()), "http://h/aaaaa...aaaaaaaaa.zyl: refused");
+    EXPECT_LE(measurements, 64);
+}
+
 } // namespace
