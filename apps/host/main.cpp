@@ -58,6 +58,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zylhost: %s\n%s", error.c_str(), kHostUsage);
         return 2;
     }
+    if (options.help) {
+        std::fputs(kHostUsage, stdout);
+        return EXIT_SUCCESS;
+    }
     if (!options.registerLibrary.empty()) {
         return RunRegistration(options.registerLibrary, true);
     }

@@ -1,5 +1,5 @@
-// zylhost's command line where it must end at once with a reason: options without their value,
-// FIFOs where a page or a library belongs, a settings database that cannot be written.
+// zylhost's command line where it must end at once: its usage, and with a reason: options without
+// their value, FIFOs where a page or a library belongs, a settings database that cannot be written.
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/gui_case_fixture.h"
 
@@ -39,6 +39,21 @@ class ZylhostCommandLineGuiTest : public GuiCaseFixture
 };
 
 XSession ZylhostCommandLineGuiTest::session_(false);
+
+// --help: the usage on standard output, with every word the command protocol takes.
+TEST_F(ZylhostCommandLineGuiTest, HelpPrintsTheUsage)
+{
+    std::string usage;
+    EXPECT_EQ(session_.Run(std::string(kLimit) + ZYLHOST + " --help 2>'" + Path("errors") + "'", &usage), 0);
+    EXPECT_TRUE(usage.starts_with("usage: zylhost ")) << usage;
+    for (const char* command : {"get", "set", "call", "verb", "wait", "quit"}) {
+        EXPECT_NE(usage.find(std::string("\n  ") + command + " "), std::string::npos) << command << "\n"
+                                                                                      << usage;
+    }
+    std::string errors;
+    session_.Run("cat '" + Path("errors") + "'", &errors);
+    EXPECT_EQ(errors, "");
+}
 
 TEST_F(ZylhostCommandLineGuiTest, RegistrationWithoutALibraryIsAnError)
 {
