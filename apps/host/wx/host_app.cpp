@@ -6,10 +6,8 @@
 #include "apps/host/wx/host_frame.h"
 #include "platform/wx/app_setup_wx.h"
 
-#include <wx/display.h>
 #include <wx/image.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -31,19 +29,6 @@ std::string PageUrl(const std::string& page)
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(page, error);
     return "file://" + (error ? page : path.lexically_normal().string());
-}
-
-// The largest object a screen shows whole: the largest work area of the monitors; 0 x 0 when the
-// toolkit knows of none.
-wxSize LargestWorkArea()
-{
-    wxSize largest;
-    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
-        const wxRect area = wxDisplay(i).GetClientArea();
-        largest.x = std::max(largest.x, area.width);
-        largest.y = std::max(largest.y, area.height);
-    }
-    return largest;
 }
 
 } // namespace
@@ -72,7 +57,7 @@ bool HostApp::CollectObjects(std::vector<HostObjectRequest>& requests)
         objects.emplace_back();
     }
     for (size_t i = 0; i < objects.size(); ++i) {
-        PageObject& object = objects[i];
+        const PageObject& object = objects[i];
         std::string error;
         std::optional<CLSID> clsid = object.classId;
         if (!clsid) {
@@ -84,17 +69,6 @@ bool HostApp::CollectObjects(std::vector<HostObjectRequest>& requests)
         if (library == nullptr) {
             Report("object " + std::to_string(i + 1) + ": " + error);
             continue;
-        }
-        // A window larger than the screen shows no more of the object, and its picture costs
-        // memory for every pixel.
-        const wxSize screen = LargestWorkArea();
-        if (screen.x > 0 && screen.y > 0 && (object.width > screen.x || object.height > screen.y)) {
-            const int32_t width = std::min(object.width, screen.x);
-            const int32_t height = std::min(object.height, screen.y);
-            Report("object " + std::to_string(i + 1) + ": larger than the screen; shown at " +
-                   std::to_string(width) + " x " + std::to_string(height));
-            object.width = width;
-            object.height = height;
         }
         HostObjectRequest request{*clsid, library, object.width, object.height, {}};
         // The command line's PARAMs go to the first object and win over the page's.
@@ -124,7 +98,7 @@ bool HostApp::OnInit()
     if (options_.commands) {
         writeEvent = &CommandPump::WriteLine;
     }
-    frame_ = new HostFrame(title, PageUrl(options_.page), writeEvent);
+    frame_ = new HostFrame(title, PageUrl(options_.page), writeEvent, &Report);
     for (const std::string& failure : frame_->Embed(requests)) {
         Report(failure);
     }

@@ -31,8 +31,10 @@ struct HostObjectRequest
 class HostFrame final : public wxFrame
 {
   public:
-    // Events of the objects go to writeEvent (none when null).
-    HostFrame(const wxString& title, std::string pageUrl, std::function<void(const std::string&)> writeEvent);
+    // Events of the objects go to writeEvent (none when null); report hears of an object shown
+    // smaller than its page asks, to fit the screen.
+    HostFrame(const wxString& title, std::string pageUrl, std::function<void(const std::string&)> writeEvent,
+              std::function<void(const std::string&)> report);
 
     // Embeds every object; the failures' texts, one for each object that could not be embedded.
     std::vector<std::string> Embed(const std::vector<HostObjectRequest>& requests);
@@ -50,13 +52,21 @@ class HostFrame final : public wxFrame
         EmbeddedObject object;
     };
 
-    void BuildMenu();
+    void BuildFileMenu();
+    void BuildObjectMenus();
     void OnObjectMenu(size_t index, int32_t action);
     void OnClose(wxCloseEvent& event);
     void UnembedAll();
+    // The largest object that the screen shows whole beside the menu bar, the page's margins and
+    // the window's frame.
+    wxSize ObjectRoom() const;
+    // Makes each object at most room; true when one was made smaller.
+    bool FitObjectsIn(const wxSize& room);
+    void OnSize(wxSizeEvent& event);
 
     std::string pageUrl_;
     std::function<void(const std::string&)> writeEvent_;
+    std::function<void(const std::string&)> report_;
     wxWindow* page_;
     std::vector<std::unique_ptr<Hosted>> hosted_;
 };
