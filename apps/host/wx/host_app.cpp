@@ -5,6 +5,7 @@
 #include "apps/host/wx/command_pump.h"
 #include "apps/host/wx/host_frame.h"
 #include "platform/wx/app_setup_wx.h"
+#include "platform/wx/message_box_wx.h"
 
 #include <wx/image.h>
 
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr char kLibraryName[] = "libZylPlayerActiveX.so";
-constexpr char kControlProgId[] = "Velquon.ZylPlayerActiveXCtrl.1";
 
 void Report(const std::string& text)
 {
@@ -40,7 +40,7 @@ HostApp::HostApp(HostOptions options)
 
 HostApp::~HostApp() = default;
 
-bool HostApp::CollectObjects(std::vector<HostObjectRequest>& requests)
+bool HostApp::CollectObjects(std::vector<HostObjectRequest>& requests, std::vector<std::string>& problems)
 {
     std::vector<PageObject> objects;
     if (!options_.page.empty()) {
@@ -51,26 +51,26 @@ bool HostApp::CollectObjects(std::vector<HostObjectRequest>& requests)
             return false;
         }
         if (objects.empty()) {
-            Report(options_.page + ": the page holds no object");
+            problems.push_back(options_.page + ": the page holds no object");
         }
     } else {
         objects.emplace_back();
     }
-    for (size_t i = 0; i < objects.size(); ++i) {
-        const PageObject& object = objects[i];
-        std::string error;
+    for (const PageObject& object : objects) {
+        HostObjectRequest request;
+        request.width = object.width;
+        request.height = object.height;
         std::optional<CLSID> clsid = object.classId;
         if (!clsid) {
             const std::string type = object.type;
             clsid = libraries_.FindClass(
-                [&] { return type.empty() ? ClassOfProgId(kControlProgId) : ClassOfMediaType(type); }, error);
+                [&] { return type.empty() ? ClassOfProgId(kDefaultControlProgId) : ClassOfMediaType(type); },
+                request.failure);
         }
-        ServerLibrary* library = clsid ? libraries_.ForClass(*clsid, error) : nullptr;
-        if (library == nullptr) {
-            Report("object " + std::to_string(i + 1) + ": " + error);
-            continue;
+        if (clsid) {
+            request.clsid = *clsid;
+            request.library = libraries_.ForClass(*clsid, request.failure);
         }
-        HostObjectRequest request{*clsid, library, object.width, object.height, {}};
         // The command line's PARAMs go to the first object and win over the page's.
         if (requests.empty()) {
             request.params = options_.params;
@@ -81,13 +81,28 @@ bool HostApp::CollectObjects(std::vector<HostObjectRequest>& requests)
     return true;
 }
 
+void HostApp::ShowProblems(const std::vector<std::string>& problems)
+{
+    std::string text;
+    for (const std::string& problem : problems) {
+        text += (text.empty() ? "" : "\n") + problem;
+    }
+    // From the loop: the box stands over the frame, and the container goes on once it is closed.
+    CallAfter([this, text] {
+        if (frame_ != nullptr) {
+            WxMessageBox().Show(text.c_str(), "zylhost", MessageBoxIcon::Error, MessageBoxButtons::Ok);
+        }
+    });
+}
+
 bool HostApp::OnInit()
 {
     ReportToolkitChecksOnStderr();
     // The control's pictures are PNG files.
     wxImage::AddHandler(new wxPNGHandler);
     std::vector<HostObjectRequest> requests;
-    if (!CollectObjects(requests)) {
+    std::vector<std::string> problems;
+    if (!CollectObjects(requests, problems)) {
         return false;
     }
     const wxString title =
@@ -99,12 +114,18 @@ bool HostApp::OnInit()
         writeEvent = &CommandPump::WriteLine;
     }
     frame_ = new HostFrame(title, PageUrl(options_.page), writeEvent, &Report);
-    for (const std::string& failure : frame_->Embed(requests)) {
-        Report(failure);
+    for (std::string& failure : frame_->Embed(requests)) {
+        problems.push_back(std::move(failure));
+    }
+    for (const std::string& problem : problems) {
+        Report(problem);
     }
     // Shown once it holds its objects and its menu, at the size they need.
     frame_->Show();
     SetTopWindow(frame_);
+    if (!problems.empty()) {
+        ShowProblems(problems);
+    }
     if (options_.commands) {
         pump_ = std::make_unique<CommandPump>(*frame_, [this] {
             if (frame_ != nullptr) {

@@ -16,7 +16,8 @@
 
 namespace {
 
-// An object whose page gives no size gets the size of a small player.
+// An object whose page gives no size gets the size of a small player; the page is never
+// smaller, so that a page whose objects fail, or that holds none, still gives a window to use.
 constexpr int32_t kDefaultWidth = 320;
 constexpr int32_t kDefaultHeight = 240;
 constexpr int kPageMargin = 8;
@@ -49,6 +50,7 @@ HostFrame::HostFrame(const wxString& title, std::string pageUrl,
       report_(std::move(report)), page_(new wxPanel(this))
 {
     page_->SetSizer(new wxBoxSizer(wxHORIZONTAL));
+    page_->GetSizer()->SetMinSize(kDefaultWidth + 2 * kPageMargin, kDefaultHeight + 2 * kPageMargin);
     auto* frame = new wxBoxSizer(wxVERTICAL);
     frame->Add(page_, 1, wxEXPAND);
     SetSizer(frame);
@@ -84,13 +86,17 @@ std::vector<std::string> HostFrame::Embed(const std::vector<HostObjectRequest>& 
     for (size_t i = 0; i < requests.size(); ++i) {
         Hosted& hosted = *hosted_[i];
         const HostObjectRequest& request = requests[i];
+        const std::string object = "object " + std::to_string(i + 1) + ": ";
+        if (request.library == nullptr) {
+            failures.push_back(object + request.failure);
+            continue;
+        }
         std::string error;
         ComPtr<IClassFactory> factory;
         HRESULT result =
             request.library->GetClassObject(request.clsid, IClassFactory::kIid, factory.Receive());
         if (Failed(result)) {
-            failures.push_back("object " + std::to_string(i + 1) +
-                               ": no class object: " + FormatHresult(result));
+            failures.push_back(object + "no class object: " + FormatHresult(result));
             continue;
         }
         if (writeEvent_) {
@@ -100,7 +106,7 @@ std::vector<std::string> HostFrame::Embed(const std::vector<HostObjectRequest>& 
         result = hosted.object.Embed(*factory.Get(), *hosted.site, hosted.printer.get(), hosted.params,
                                      ComRect{0, 0, size.x, size.y}, error);
         if (Failed(result)) {
-            failures.push_back("object " + std::to_string(i + 1) + ": " + error);
+            failures.push_back(object + error);
         }
     }
     BuildObjectMenus();
@@ -144,26 +150,31 @@ void HostFrame::BuildFileMenu()
 
 void HostFrame::BuildObjectMenus()
 {
-    for (size_t i = 0; i < hosted_.size(); ++i) {
-        if (hosted_[i]->object.Object() == nullptr) {
-            continue;
-        }
+    // Every object of the page has its menu, and a page without one has the control's: what
+    // cannot be done for want of an object is offered greyed.
+    const size_t menus = std::max<size_t>(hosted_.size(), 1);
+    for (size_t i = 0; i < menus; ++i) {
+        const bool embedded = i < hosted_.size() && hosted_[i]->object.Object() != nullptr;
         auto* menu = new wxMenu;
         menu->Append(MenuId(i, kActionProperties), "&Properties...");
         menu->Append(MenuId(i, kActionAbout), "&About...");
         menu->Append(MenuId(i, kActionPropertyList), "Property &List...");
-        GetMenuBar()->Append(menu, hosted_.size() == 1 ? wxString("&Control")
-                                                       : wxString::Format("Object &%zu", i + 1));
         for (int32_t action = 0; action < kActionCount; ++action) {
+            menu->Enable(MenuId(i, action), embedded);
             Bind(
                 wxEVT_MENU, [this, i, action](wxCommandEvent&) { OnObjectMenu(i, action); },
                 MenuId(i, action));
         }
+        GetMenuBar()->Append(menu,
+                             menus == 1 ? wxString("&Control") : wxString::Format("Object &%zu", i + 1));
     }
 }
 
 void HostFrame::OnObjectMenu(size_t index, int32_t action)
 {
+    if (index >= hosted_.size()) {
+        return;
+    }
     Hosted& hosted = *hosted_[index];
     if (hosted.object.Object() == nullptr) {
         return;

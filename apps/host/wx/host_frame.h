@@ -21,11 +21,13 @@ class ServerLibrary;
 // One object the frame is to embed.
 struct HostObjectRequest
 {
-    CLSID clsid;
-    ServerLibrary* library;
-    int32_t width;
-    int32_t height;
+    CLSID clsid{};
+    // Null when no library serves the object; failure then says why.
+    ServerLibrary* library = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
     std::vector<std::pair<std::string, std::string>> params;
+    std::string failure;
 };
 
 class HostFrame final : public wxFrame
@@ -36,7 +38,8 @@ class HostFrame final : public wxFrame
     HostFrame(const wxString& title, std::string pageUrl, std::function<void(const std::string&)> writeEvent,
               std::function<void(const std::string&)> report);
 
-    // Embeds every object; the failures' texts, one for each object that could not be embedded.
+    // Gives every object its place on the page and embeds it; the failures' texts, one for each
+    // object that could not be embedded, which keeps its place.
     std::vector<std::string> Embed(const std::vector<HostObjectRequest>& requests);
     // The first embedded object; null when none is.
     IOleObject* FirstObject() const;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -281,6 +282,59 @@ TEST_F(ZylhostGuiTest, TheWholeControlIsInTheWindowAndPlaysBesideItsDialogs)
     EXPECT_EQ(Ask("quit"), "ok");
     EXPECT_EQ(WaitForEnd(), 0);
 }
+
+// A page whose object cannot be shown, or that holds none: the container says why in a box over
+// its window, which has a usable size and its menus, and it goes on once the box is closed.
+struct UnshownPage
+{
+    const char* name;
+    const char* body;
+    const char* reason;
+};
+
+void PrintTo(const UnshownPage& page, std::ostream* out)
+{
+    *out << page.name;
+}
+
+class ZylhostUnshownPageTest : public ZylhostFixture, public testing::WithParamInterface<UnshownPage>
+{
+};
+
+TEST_P(ZylhostUnshownPageTest, SaysWhyAndGoesOn)
+{
+    WritePage(GetParam().body);
+    StartHost();
+    const std::string frame = WindowId("zylhost - page.html");
+    std::string box;
+    ASSERT_TRUE(XSession::PollUntil([&] { return !(box = WindowId("zylhost")).empty(); }, 20s))
+        << "no box; " << ReadFile(folder_ / "errors");
+    EXPECT_NE(ReadFile(folder_ / "errors").find(GetParam().reason), std::string::npos)
+        << ReadFile(folder_ / "errors");
+    const WindowPlace window = PlaceOf(frame);
+    EXPECT_GE(window.width, 320);
+    EXPECT_GE(window.height, 240);
+    session_.Run("xdotool windowactivate --sync " + box + " key Return");
+    EXPECT_TRUE(XSession::PollUntil([&] { return WindowId("zylhost").empty(); }, 10s));
+    // The Control menu opens by its key.
+    const size_t windows = VisibleWindows();
+    session_.Run("xdotool windowactivate --sync " + frame + " key alt+c");
+    EXPECT_TRUE(XSession::PollUntil([&] { return VisibleWindows() > windows; }, 10s)) << "no Control menu";
+    session_.Run("xdotool key Escape");
+    EXPECT_EQ(Ask("get Url"), "error 0x80004005 no object");
+    EXPECT_EQ(Ask("quit"), "ok");
+    EXPECT_EQ(WaitForEnd(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ZylhostUnshownPageTest,
+    testing::Values(
+        UnshownPage{"NoObject", "<p>nothing to play</p>\n", "page.html: the page holds no object"},
+        UnshownPage{"UnknownClass",
+                    "<object classid=\"clsid:11111111-2222-3333-4444-555555555555\" width=\"200\" "
+                    "height=\"100\"></object>\n",
+                    "object 1: class {11111111-2222-3333-4444-555555555555} is not served by "}),
+    [](const testing::TestParamInfo<UnshownPage>& info) { return std::string(info.param.name); });
 
 // An object larger than the window system takes, or than the screen, is shown at the largest size
 // the screen shows whole beside the menu bar, the page's margins and the window's frame: the
