@@ -1,6 +1,7 @@
 // zylhost: the container that embeds the control as a page would. It reads a page's objects
 // and their PARAMs (or PARAMs from its command line), loads the control's library, shows the
 // objects, and lets a user or a test read and set their properties.
+#include "apps/host/embedding/registered_class.h"
 #include "apps/host/embedding/server_library.h"
 #include "apps/host/page/host_commands.h"
 #include "apps/host/wx/host_app.h"
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,19 +31,42 @@ std::string RegistrationStoreProblem(HRESULT result)
     return text;
 }
 
-// --regserver / --unregserver: the library's own registration, no window needed.
-int RunRegistration(const std::string& path, bool registering)
+// Unregistering a library that is not registered fails with the library's own answer; the
+// database is not to blame then.
+std::string NothingToUnregister()
 {
+    return std::string(": ") + kDefaultControlProgId +
+           " is not registered, so there is nothing to unregister";
+}
+
+// The library named on the command line, by its absolute path: dlopen would search the library
+// folders for a name without a '/', where the user means the file in the current folder.
+std::string LibraryPathOf(const std::string& name)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(name, error);
+    return error ? name : path.lexically_normal().string();
+}
+
+// --regserver / --unregserver: the library's own registration, no window needed.
+int RunRegistration(const std::string& name, bool registering)
+{
+    const std::string path = LibraryPathOf(name);
     std::string error;
     std::unique_ptr<ServerLibrary> library = ServerLibrary::Load(path, error);
     if (!library) {
         std::fprintf(stderr, "zylhost: %s\n", error.c_str());
         return EXIT_FAILURE;
     }
+    // Asked first: a failed unregistration may have removed part of what was there.
+    const bool nothingToUnregister =
+        !registering && CurrentSettingsStore()->IsOpen() && !ClassOfProgId(kDefaultControlProgId).has_value();
     const HRESULT result = registering ? library->Register() : library->Unregister();
     if (Failed(result)) {
+        const std::string reason =
+            nothingToUnregister ? NothingToUnregister() : RegistrationStoreProblem(result);
         std::fprintf(stderr, "zylhost: %s %s failed: %s%s\n", registering ? "registering" : "unregistering",
-                     path.c_str(), FormatHresult(result).c_str(), RegistrationStoreProblem(result).c_str());
+                     path.c_str(), FormatHresult(result).c_str(), reason.c_str());
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
@@ -57,6 +82,10 @@ int main(int argc, char** argv)
     if (!ParseHostArguments(arguments, options, error)) {
         std::fprintf(stderr, "zylhost: %s\n%s", error.c_str(), kHostUsage);
         return 2;
+    }
+    if (options.help) {
+        std::fputs(kHostUsage, stdout);
+        return EXIT_SUCCESS;
     }
     if (!options.registerLibrary.empty()) {
         return RunRegistration(options.registerLibrary, true);

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+// The control a page's object stands for when it names neither a class nor a media type.
+inline constexpr char kDefaultControlProgId[] = "Velquon.ZylPlayerActiveXCtrl.1";
+
 std::optional<CLSID> ClassOfProgId(const std::string& progId);
 // The class a page's object of this media type ("type" attribute) stands for.
 std::optional<CLSID> ClassOfMediaType(const std::string& type);

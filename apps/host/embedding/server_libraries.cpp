@@ -49,17 +49,22 @@ std::optional<CLSID> ServerLibraries::FindClass(const std::function<std::optiona
 
 ServerLibrary* ServerLibraries::ForClass(const CLSID& clsid, std::string& error)
 {
-    std::string path = InprocServerOf(clsid);
-    if (path.empty() || !std::filesystem::exists(path)) {
-        if (!RegisterBeside(error)) {
-            error = "class " + FormatGuid(clsid) + " is not registered (" + error + ")";
-            return nullptr;
-        }
-        path = InprocServerOf(clsid);
-        if (path.empty()) {
-            error = "class " + FormatGuid(clsid) + " is not served by " + besideLibrary_;
-            return nullptr;
-        }
+    const std::string registered = InprocServerOf(clsid);
+    if (!registered.empty() && std::filesystem::exists(registered)) {
+        return Load(registered, error);
+    }
+    // Not registered, or registered to a file that is gone: the library beside serves it.
+    if (!RegisterBeside(error)) {
+        error = "class " + FormatGuid(clsid) +
+                (registered.empty() ? " is not registered"
+                                    : " is registered to " + registered + ", which is gone") +
+                " (" + error + ")";
+        return nullptr;
+    }
+    const std::string path = InprocServerOf(clsid);
+    if (path.empty()) {
+        error = "class " + FormatGuid(clsid) + " is not served by " + besideLibrary_;
+        return nullptr;
     }
     return Load(path, error);
 }

@@ -18,7 +18,8 @@ class ServerLibraries
     explicit ServerLibraries(std::string besideLibrary) : besideLibrary_(std::move(besideLibrary)) {}
 
     // The loaded library serving clsid; null and error set when none can be found or loaded.
-    // A class whose registered library file is gone counts as not registered.
+    // A class whose registered library file is gone is served by the library beside, as one that
+    // is not registered.
     ServerLibrary* ForClass(const CLSID& clsid, std::string& error);
     // The class lookUp finds in the classes root (by ProgID or media type); when it finds none,
     // the library beside is registered and lookUp asked again.

@@ -8,6 +8,7 @@ constexpr std::string_view kParamOption = "--param=";
 constexpr std::string_view kRegisterOption = "--regserver=";
 constexpr std::string_view kUnregisterOption = "--unregserver=";
 constexpr std::string_view kCommandsOption = "--commands";
+constexpr std::string_view kHelpOption = "--help";
 
 bool IsBlank(char c)
 {
@@ -60,6 +61,8 @@ bool ParseHostArguments(const std::vector<std::string>& arguments, HostOptions& 
                                         std::string(pair.substr(equals + 1)));
         } else if (text == kCommandsOption) {
             options.commands = true;
+        } else if (text == kHelpOption) {
+            options.help = true;
         } else if (text.starts_with(kRegisterOption) || text.starts_with(kUnregisterOption)) {
             const bool registering = text.starts_with(kRegisterOption);
             const std::string library(

@@ -1,12 +1,5 @@
 // The container's command line and the line protocol it speaks on standard input with
-// --commands:
-//   get Name            answers "ok <value>"
-//   set Name Value      the rest of the line is the value; answers "ok"
-//   call Name [Value]   a method; answers "ok [<result>]"
-//   verb N              runs verb N on the control; answers "ok"
-//   wait [ms]           lets the window run for ms milliseconds (default 100); answers "ok"
-//   quit                ends the container
-// A failure answers "error 0xXXXXXXXX <what>"; events are written as "event Name [argument]".
+// --commands; kHostUsage below lists both.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +13,7 @@ struct HostOptions
     // --param=Name=Value, in order; they go to the first object (or to one made without a page).
     std::vector<std::pair<std::string, std::string>> params;
     bool commands = false;
+    bool help = false;
     std::string page;
     std::string registerLibrary;
     std::string unregisterLibrary;
@@ -45,5 +39,18 @@ inline constexpr int32_t kDefaultWaitMs = 100;
 // line that is no command.
 bool ParseHostCommand(std::string_view line, HostCommand& command, std::string& error);
 
-inline constexpr const char* kHostUsage = "usage: zylhost [--param=Name=Value]... [--commands] [page.html]\n"
-                                          "       zylhost --regserver=LIBRARY | --unregserver=LIBRARY\n";
+inline constexpr const char* kHostUsage =
+    "usage: zylhost [--param=Name=Value]... [--commands] [page.html]\n"
+    "       zylhost --regserver=LIBRARY | --unregserver=LIBRARY\n"
+    "       zylhost --help\n"
+    "\n"
+    "With --commands, zylhost reads one command a line on standard input and answers each on\n"
+    "standard output:\n"
+    "  get Name           \"ok <value>\"\n"
+    "  set Name Value     the rest of the line is the value; \"ok\"\n"
+    "  call Name [Value]  a method; \"ok [<result>]\"\n"
+    "  verb N             runs verb N on the control; \"ok\"\n"
+    "  wait [ms]          lets the window run for ms milliseconds (default 100); \"ok\"\n"
+    "  quit               ends the container; \"ok\"\n"
+    "A failure answers \"error 0xXXXXXXXX <what>\"; events are written as \"event Name [argument]\".\n"
+    "While a menu or a modal dialog is open, commands wait for it to end.\n";

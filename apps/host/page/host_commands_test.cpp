@@ -14,10 +14,15 @@ TEST(HostCommandsTest, ReadsTheCommandLine)
               (std::vector<std::pair<std::string, std::string>>{{"Url", "a=b.zyl"}, {"Frame", "0"}}));
     EXPECT_TRUE(options.commands);
     EXPECT_EQ(options.page, "page.html");
+    EXPECT_FALSE(options.help);
 
     HostOptions registering;
     ASSERT_TRUE(ParseHostArguments({"--regserver=lib.so"}, registering, error));
     EXPECT_EQ(registering.registerLibrary, "lib.so");
+
+    HostOptions help;
+    ASSERT_TRUE(ParseHostArguments({"--help"}, help, error));
+    EXPECT_TRUE(help.help);
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--param=NoValue"},
                                                                                      {"--param==x"},

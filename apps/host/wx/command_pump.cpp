@@ -6,6 +6,7 @@
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <wx/evtloop.h>
 
 #include <array>
 #include <cstdio>
@@ -16,6 +17,16 @@ namespace {
 constexpr size_t kReadChunk = 4096;
 // How often lines held back by a menu or a modal dialog look again whether they may run.
 constexpr guint kRetryMs = 50;
+
+// A menu or a modal dialog runs its own loop inside an object's code (the player's context menu,
+// the about box, a property page): a line run beneath it could change or take down what that
+// loop still works on. A menu or a shown dialog holds the toolkit's grab; a modal dialog runs its
+// loop also before its window is shown, which on the first one waits for the window manager.
+bool ModalLoopRuns()
+{
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return gtk_grab_get_current() != nullptr || (loop != nullptr && !loop->IsMain());
+}
 
 } // namespace
 
@@ -38,10 +49,8 @@ CommandPump::~CommandPump()
 
 bool CommandPump::MayRunNow()
 {
-    // A menu or a modal dialog runs its own loop inside an object's code (the player's context
-    // menu, the about box, a property page): a line run beneath it could change or take down what
-    // that loop still works on, so lines wait, in their order, until it has ended.
-    if (gtk_grab_get_current() == nullptr) {
+    // Lines wait, in their order, until a menu's or a modal dialog's loop has ended.
+    if (!ModalLoopRuns()) {
         return true;
     }
     if (retry_ == 0) {
@@ -53,7 +62,7 @@ bool CommandPump::MayRunNow()
 int CommandPump::OnRetry(void* self)
 {
     auto* pump = static_cast<CommandPump*>(self);
-    if (gtk_grab_get_current() != nullptr) {
+    if (ModalLoopRuns()) {
         return G_SOURCE_CONTINUE;
     }
     pump->retry_ = 0;

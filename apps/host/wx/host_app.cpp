@@ -5,18 +5,16 @@
 #include "apps/host/wx/command_pump.h"
 #include "apps/host/wx/host_frame.h"
 #include "platform/wx/app_setup_wx.h"
+#include "platform/wx/message_box_wx.h"
 
-#include <wx/display.h>
 #include <wx/image.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 namespace {
 
 constexpr char kLibraryName[] = "libZylPlayerActiveX.so";
-constexpr char kControlProgId[] = "Velquon.ZylPlayerActiveXCtrl.1";
 
 void Report(const std::string& text)
 {
@@ -33,19 +31,6 @@ std::string PageUrl(const std::string& page)
     return "file://" + (error ? page : path.lexically_normal().string());
 }
 
-// The largest object a screen shows whole: the largest work area of the monitors; 0 x 0 when the
-// toolkit knows of none.
-wxSize LargestWorkArea()
-{
-    wxSize largest;
-    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
-        const wxRect area = wxDisplay(i).GetClientArea();
-        largest.x = std::max(largest.x, area.width);
-        largest.y = std::max(largest.y, area.height);
-    }
-    return largest;
-}
-
 } // namespace
 
 HostApp::HostApp(HostOptions options)
@@ -55,7 +40,7 @@ HostApp::HostApp(HostOptions options)
 
 HostApp::~HostApp() = default;
 
-bool HostApp::CollectObjects(std::vector<HostObjectRequest>& requests)
+bool HostApp::CollectObjects(std::vector<HostObjectRequest>& requests, std::vector<std::string>& problems)
 {
     std::vector<PageObject> objects;
     if (!options_.page.empty()) {
@@ -66,37 +51,26 @@ bool HostApp::CollectObjects(std::vector<HostObjectRequest>& requests)
             return false;
         }
         if (objects.empty()) {
-            Report(options_.page + ": the page holds no object");
+            problems.push_back(options_.page + ": the page holds no object");
         }
     } else {
         objects.emplace_back();
     }
-    for (size_t i = 0; i < objects.size(); ++i) {
-        PageObject& object = objects[i];
-        std::string error;
+    for (const PageObject& object : objects) {
+        HostObjectRequest request;
+        request.width = object.width;
+        request.height = object.height;
         std::optional<CLSID> clsid = object.classId;
         if (!clsid) {
             const std::string type = object.type;
             clsid = libraries_.FindClass(
-                [&] { return type.empty() ? ClassOfProgId(kControlProgId) : ClassOfMediaType(type); }, error);
+                [&] { return type.empty() ? ClassOfProgId(kDefaultControlProgId) : ClassOfMediaType(type); },
+                request.failure);
         }
-        ServerLibrary* library = clsid ? libraries_.ForClass(*clsid, error) : nullptr;
-        if (library == nullptr) {
-            Report("object " + std::to_string(i + 1) + ": " + error);
-            continue;
+        if (clsid) {
+            request.clsid = *clsid;
+            request.library = libraries_.ForClass(*clsid, request.failure);
         }
-        // A window larger than the screen shows no more of the object, and its picture costs
-        // memory for every pixel.
-        const wxSize screen = LargestWorkArea();
-        if (screen.x > 0 && screen.y > 0 && (object.width > screen.x || object.height > screen.y)) {
-            const int32_t width = std::min(object.width, screen.x);
-            const int32_t height = std::min(object.height, screen.y);
-            Report("object " + std::to_string(i + 1) + ": larger than the screen; shown at " +
-                   std::to_string(width) + " x " + std::to_string(height));
-            object.width = width;
-            object.height = height;
-        }
-        HostObjectRequest request{*clsid, library, object.width, object.height, {}};
         // The command line's PARAMs go to the first object and win over the page's.
         if (requests.empty()) {
             request.params = options_.params;
@@ -107,13 +81,28 @@ bool HostApp::CollectObjects(std::vector<HostObjectRequest>& requests)
     return true;
 }
 
+void HostApp::ShowProblems(const std::vector<std::string>& problems)
+{
+    std::string text;
+    for (const std::string& problem : problems) {
+        text += (text.empty() ? "" : "\n") + problem;
+    }
+    // From the loop: the box stands over the frame, and the container goes on once it is closed.
+    CallAfter([this, text] {
+        if (frame_ != nullptr) {
+            WxMessageBox().Show(text.c_str(), "zylhost", MessageBoxIcon::Error, MessageBoxButtons::Ok);
+        }
+    });
+}
+
 bool HostApp::OnInit()
 {
     ReportToolkitChecksOnStderr();
     // The control's pictures are PNG files.
     wxImage::AddHandler(new wxPNGHandler);
     std::vector<HostObjectRequest> requests;
-    if (!CollectObjects(requests)) {
+    std::vector<std::string> problems;
+    if (!CollectObjects(requests, problems)) {
         return false;
     }
     const wxString title =
@@ -124,13 +113,19 @@ bool HostApp::OnInit()
     if (options_.commands) {
         writeEvent = &CommandPump::WriteLine;
     }
-    frame_ = new HostFrame(title, PageUrl(options_.page), writeEvent);
-    for (const std::string& failure : frame_->Embed(requests)) {
-        Report(failure);
+    frame_ = new HostFrame(title, PageUrl(options_.page), writeEvent, &Report);
+    for (std::string& failure : frame_->Embed(requests)) {
+        problems.push_back(std::move(failure));
+    }
+    for (const std::string& problem : problems) {
+        Report(problem);
     }
     // Shown once it holds its objects and its menu, at the size they need.
     frame_->Show();
     SetTopWindow(frame_);
+    if (!problems.empty()) {
+        ShowProblems(problems);
+    }
     if (options_.commands) {
         pump_ = std::make_unique<CommandPump>(*frame_, [this] {
             if (frame_ != nullptr) {

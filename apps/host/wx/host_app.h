@@ -9,9 +9,12 @@
 #include <wx/app.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CommandPump;
 class HostFrame;
+struct HostObjectRequest;
 
 class HostApp final : public wxApp
 {
@@ -23,8 +26,11 @@ class HostApp final : public wxApp
     int OnExit() override;
 
   private:
-    // The objects of the page, or one control made from the command line's PARAMs.
-    bool CollectObjects(std::vector<struct HostObjectRequest>& requests);
+    // The objects of the page, or one control made from the command line's PARAMs; an object no
+    // library serves is among them, with the reason. False when the page cannot be read.
+    bool CollectObjects(std::vector<HostObjectRequest>& requests, std::vector<std::string>& problems);
+    // Why the page is not shown whole, in a box over the frame once the frame is up.
+    void ShowProblems(const std::vector<std::string>& problems);
 
     HostOptions options_;
     ServerLibraries libraries_;

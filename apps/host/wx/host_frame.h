@@ -21,20 +21,25 @@ class ServerLibrary;
 // One object the frame is to embed.
 struct HostObjectRequest
 {
-    CLSID clsid;
-    ServerLibrary* library;
-    int32_t width;
-    int32_t height;
+    CLSID clsid{};
+    // Null when no library serves the object; failure then says why.
+    ServerLibrary* library = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
     std::vector<std::pair<std::string, std::string>> params;
+    std::string failure;
 };
 
 class HostFrame final : public wxFrame
 {
   public:
-    // Events of the objects go to writeEvent (none when null).
-    HostFrame(const wxString& title, std::string pageUrl, std::function<void(const std::string&)> writeEvent);
+    // Events of the objects go to writeEvent (none when null); report hears of an object shown
+    // smaller than its page asks, to fit the screen.
+    HostFrame(const wxString& title, std::string pageUrl, std::function<void(const std::string&)> writeEvent,
+              std::function<void(const std::string&)> report);
 
-    // Embeds every object; the failures' texts, one for each object that could not be embedded.
+    // Gives every object its place on the page and embeds it; the failures' texts, one for each
+    // object that could not be embedded, which keeps its place.
     std::vector<std::string> Embed(const std::vector<HostObjectRequest>& requests);
     // The first embedded object; null when none is.
     IOleObject* FirstObject() const;
@@ -50,13 +55,21 @@ class HostFrame final : public wxFrame
         EmbeddedObject object;
     };
 
-    void BuildMenu();
+    void BuildFileMenu();
+    void BuildObjectMenus();
     void OnObjectMenu(size_t index, int32_t action);
     void OnClose(wxCloseEvent& event);
     void UnembedAll();
+    // The largest object that the screen shows whole beside the menu bar, the page's margins and
+    // the window's frame.
+    wxSize ObjectRoom() const;
+    // Makes each object at most room; true when one was made smaller.
+    bool FitObjectsIn(const wxSize& room);
+    void OnSize(wxSizeEvent& event);
 
     std::string pageUrl_;
     std::function<void(const std::string&)> writeEvent_;
+    std::function<void(const std::string&)> report_;
     wxWindow* page_;
     std::vector<std::unique_ptr<Hosted>> hosted_;
 };

@@ -1,5 +1,5 @@
-// zylhost's command line where it must end at once with a reason: options without their value,
-// FIFOs where a page or a library belongs, a settings database that cannot be written.
+// zylhost's command line where it must end at once: its usage, options without their value, FIFOs
+// where a page or a library belongs, registrations and what their failures say.
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/gui_case_fixture.h"
 
@@ -21,24 +21,45 @@ class ZylhostCommandLineGuiTest : public GuiCaseFixture
   protected:
     ZylhostCommandLineGuiTest() : GuiCaseFixture(session_, "zylhost_command_line") {}
 
-    // zylhost with these arguments (and a settings database of the test's own, or this one): its
-    // exit status, and its standard error in `said`.
-    int Host(const std::string& arguments, std::string& said,
-             const std::string& database = std::string()) const
+    // zylhost with these arguments (and a settings database of the test's own, or this one; in
+    // the test's folder, or this one): its exit status, and its standard error in `said`.
+    int Host(const std::string& arguments, std::string& said, const std::string& database = std::string(),
+             const std::string& folder = std::string()) const
     {
         const std::string store = database.empty() ? Path("registry.db") : database;
+        const std::string in = folder.empty() ? std::string() : "env -C '" + folder + "' ";
         // As for every program the session starts: the toolkit's caches are no leaks of ours.
-        return session_.Run("ASAN_OPTIONS=detect_leaks=0 ZYL_SETTINGS_DB='" + store + "' " + kLimit +
+        return session_.Run("ASAN_OPTIONS=detect_leaks=0 ZYL_SETTINGS_DB='" + store + "' " + kLimit + in +
                                 ZYLHOST + " " + arguments + " 2>&1",
                             &said);
     }
 
     std::string Path(const char* name) const { return temp_.File(name); }
+    // The control library built beside zylhost.
+    static std::string Library()
+    {
+        return (std::filesystem::path(ZYLHOST).parent_path() / "libZylPlayerActiveX.so").string();
+    }
 
     static XSession session_;
 };
 
 XSession ZylhostCommandLineGuiTest::session_(false);
+
+// --help: the usage on standard output, with every word the command protocol takes.
+TEST_F(ZylhostCommandLineGuiTest, HelpPrintsTheUsage)
+{
+    std::string usage;
+    EXPECT_EQ(session_.Run(std::string(kLimit) + ZYLHOST + " --help 2>'" + Path("errors") + "'", &usage), 0);
+    EXPECT_TRUE(usage.starts_with("usage: zylhost ")) << usage;
+    for (const char* command : {"get", "set", "call", "verb", "wait", "quit"}) {
+        EXPECT_NE(usage.find(std::string("\n  ") + command + " "), std::string::npos) << command << "\n"
+                                                                                      << usage;
+    }
+    std::string errors;
+    session_.Run("cat '" + Path("errors") + "'", &errors);
+    EXPECT_EQ(errors, "");
+}
 
 TEST_F(ZylhostCommandLineGuiTest, RegistrationWithoutALibraryIsAnError)
 {
@@ -69,14 +90,42 @@ TEST_F(ZylhostCommandLineGuiTest, ARegistrationThatCannotBeWrittenNamesTheDataba
 {
     const std::string database = Path("not_a_database.db");
     std::ofstream(database, std::ios::binary) << std::string(4096, 'x');
-    const std::string library =
-        (std::filesystem::path(ZYLHOST).parent_path() / "libZylPlayerActiveX.so").string();
     std::string said;
-    EXPECT_EQ(Host("--regserver=" + library, said, database), EXIT_FAILURE);
+    EXPECT_EQ(Host("--regserver=" + Library(), said, database), EXIT_FAILURE);
     EXPECT_NE(
         said.find("the settings database " + database + " could not be written (file is not a database)"),
         std::string::npos)
         << said;
+}
+
+// Unregistering what is not registered is refused by the library, as its answer says, and the
+// reason given is that, not the database, which was read a moment before.
+TEST_F(ZylhostCommandLineGuiTest, UnregisteringWhatIsNotRegisteredSaysSo)
+{
+    const std::string nothing =
+        "Velquon.ZylPlayerActiveXCtrl.1 is not registered, so there is nothing to unregister";
+    std::string said;
+    EXPECT_EQ(Host("--unregserver=" + Library(), said), EXIT_FAILURE);
+    EXPECT_NE(said.find(nothing), std::string::npos) << said;
+    EXPECT_EQ(said.find("could not be written"), std::string::npos) << said;
+    EXPECT_EQ(Host("--regserver=" + Library(), said), EXIT_SUCCESS) << said;
+    EXPECT_EQ(Host("--unregserver=" + Library(), said), EXIT_SUCCESS) << said;
+    EXPECT_EQ(Host("--unregserver=" + Library(), said), EXIT_FAILURE);
+    EXPECT_NE(said.find(nothing), std::string::npos) << said;
+}
+
+// A library named without a folder is the one in the current folder, as any relative path is,
+// not one dlopen would look for in the library folders.
+TEST_F(ZylhostCommandLineGuiTest, ALibraryNamedWithoutAFolderIsTheOneInTheCurrentFolder)
+{
+    std::filesystem::create_symlink(Library(), Path("libZylPlayerActiveX.so"));
+    for (const char* option : {"--regserver=", "--unregserver="}) {
+        std::string said;
+        EXPECT_EQ(
+            Host(option + std::string("libZylPlayerActiveX.so"), said, std::string(), temp_.Path().string()),
+            EXIT_SUCCESS)
+            << option << ": " << said;
+    }
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -281,17 +283,86 @@ TEST_F(ZylhostGuiTest, TheWholeControlIsInTheWindowAndPlaysBesideItsDialogs)
     EXPECT_EQ(WaitForEnd(), 0);
 }
 
-// An object larger than the window system takes, or than the screen, is shown at the screen's
-// size: the container comes up within seconds, says so, answers and ends on SIGTERM.
-class ZylhostHugeObjectTest : public ZylhostFixture, public testing::WithParamInterface<int>
+// A page whose object cannot be shown, or that holds none: the container says why in a box over
+// its window, which has a usable size and its menus, and it goes on once the box is closed.
+struct UnshownPage
 {
+    const char* name;
+    const char* body;
+    const char* reason;
+};
+
+void PrintTo(const UnshownPage& page, std::ostream* out)
+{
+    *out << page.name;
+}
+
+class ZylhostUnshownPageTest : public ZylhostFixture, public testing::WithParamInterface<UnshownPage>
+{
+};
+
+TEST_P(ZylhostUnshownPageTest, SaysWhyAndGoesOn)
+{
+    WritePage(GetParam().body);
+    StartHost();
+    const std::string frame = WindowId("zylhost - page.html");
+    std::string box;
+    ASSERT_TRUE(XSession::PollUntil([&] { return !(box = WindowId("zylhost")).empty(); }, 20s))
+        << "no box; " << ReadFile(folder_ / "errors");
+    EXPECT_NE(ReadFile(folder_ / "errors").find(GetParam().reason), std::string::npos)
+        << ReadFile(folder_ / "errors");
+    const WindowPlace window = PlaceOf(frame);
+    EXPECT_GE(window.width, 320);
+    EXPECT_GE(window.height, 240);
+    session_.Run("xdotool windowactivate --sync " + box + " key Return");
+    EXPECT_TRUE(XSession::PollUntil([&] { return WindowId("zylhost").empty(); }, 10s));
+    // The Control menu opens by its key.
+    const size_t windows = VisibleWindows();
+    session_.Run("xdotool windowactivate --sync " + frame + " key alt+c");
+    EXPECT_TRUE(XSession::PollUntil([&] { return VisibleWindows() > windows; }, 10s)) << "no Control menu";
+    session_.Run("xdotool key Escape");
+    EXPECT_EQ(Ask("get Url"), "error 0x80004005 no object");
+    EXPECT_EQ(Ask("quit"), "ok");
+    EXPECT_EQ(WaitForEnd(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ZylhostUnshownPageTest,
+    testing::Values(
+        UnshownPage{"NoObject", "<p>nothing to play</p>\n", "page.html: the page holds no object"},
+        UnshownPage{"UnknownClass",
+                    "<object classid=\"clsid:11111111-2222-3333-4444-555555555555\" width=\"200\" "
+                    "height=\"100\"></object>\n",
+                    "object 1: class {11111111-2222-3333-4444-555555555555} is not served by "}),
+    [](const testing::TestParamInfo<UnshownPage>& info) { return std::string(info.param.name); });
+
+// An object larger than the window system takes, or than the screen, is shown at the largest size
+// the screen shows whole beside the menu bar, the page's margins and the window's frame: the
+// container comes up within seconds, says so, shows the whole control, its playback strip
+// included, answers and ends on SIGTERM.
+class ZylhostHugeObjectTest : public ZylhostFixture, public testing::WithParamInterface<std::pair<int, int>>
+{
+  protected:
+    // The size the container says it shows the object at, the last time it says so; 0 x 0 before.
+    std::pair<int, int> ShownSize() const
+    {
+        const std::string said = ReadFile(folder_ / "errors");
+        const std::string note = "object 1: larger than the screen; shown at ";
+        const size_t at = said.rfind(note);
+        std::pair<int, int> size;
+        if (at != std::string::npos) {
+            char times = 0;
+            std::istringstream(said.substr(at + note.size())) >> size.first >> times >> size.second;
+        }
+        return size;
+    }
 };
 
 TEST_P(ZylhostHugeObjectTest, IsShownAtTheScreensSize)
 {
-    const std::string side = std::to_string(GetParam());
-    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"" + side +
-              "\" height=\"" + side + "\"></object>\n");
+    const auto [pageWidth, pageHeight] = GetParam();
+    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"" +
+              std::to_string(pageWidth) + "\" height=\"" + std::to_string(pageHeight) + "\"></object>\n");
     StartHost();
     const std::string frame = WindowId("zylhost - page.html");
     std::string screen;
@@ -299,26 +370,40 @@ TEST_P(ZylhostHugeObjectTest, IsShownAtTheScreensSize)
     int screenWidth = 0;
     int screenHeight = 0;
     std::istringstream(screen) >> screenWidth >> screenHeight;
-    // The player's preview: far larger than a default object, and no larger than the screen.
+    // The control is its player's preview with the playback strip below: it ends the object's
+    // height below the preview's top. The window's client area, and with it the control, lies on
+    // the screen; the container learns the window manager's frame late, and fits the object again.
+    std::pair<int, int> shown;
+    WindowPlace window;
+    WindowPlace control;
     EXPECT_TRUE(XSession::PollUntil(
         [&] {
+            shown = ShownSize();
+            window = PlaceOf(frame);
             for (const auto& [id, width, height] : Children(frame)) {
-                if (width > screenWidth / 2 && width <= screenWidth && height > screenHeight / 2 &&
-                    height <= screenHeight) {
-                    return true;
+                if (width == shown.first && height > shown.second / 2 && height < shown.second) {
+                    control = PlaceOf(id);
+                    return shown.first > screenWidth / 2 && shown.second > screenHeight / 2 &&
+                           control.x >= window.x && control.y >= window.y &&
+                           control.x + shown.first <= window.x + window.width &&
+                           control.y + shown.second <= window.y + window.height && window.x >= 0 &&
+                           window.y >= 0 && window.x + window.width <= screenWidth &&
+                           window.y + window.height <= screenHeight;
                 }
             }
             return false;
         },
         20s))
-        << ChildrenText(frame);
+        << "shown at " << shown.first << " x " << shown.second << ", the control at " << control.x << ", "
+        << control.y << " in a window of " << window.width << " x " << window.height << " at " << window.x
+        << ", " << window.y << "\n"
+        << ChildrenText(frame) << ReadFile(folder_ / "errors");
     EXPECT_EQ(Ask("get Frame"), "ok 1");
-    EXPECT_NE(ReadFile(folder_ / "errors").find("object 1: larger than the screen; shown at "),
-              std::string::npos)
-        << ReadFile(folder_ / "errors");
     EXPECT_EQ(WaitForEnd(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, ZylhostHugeObjectTest, testing::Values(50000, 65535));
+INSTANTIATE_TEST_SUITE_P(Sides, ZylhostHugeObjectTest,
+                         testing::Values(std::pair{2000, 1500}, std::pair{50000, 50000},
+                                         std::pair{65535, 65535}));
 
 } // namespace

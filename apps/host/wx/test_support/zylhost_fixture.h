@@ -1,7 +1,8 @@
-// ZylhostFixture: the real zylhost with the real control library on a private X server with a
-// window manager, for the gui tests of the container and of the control inside it: pages written
-// to a temporary folder, the container started on one with --commands, its answers read back, its
-// windows and pixels read with zylshot and driven with xdotool.
+// ZylhostFixture: the real zylhost with the real control library on a private X server (with a
+// window manager, unless a fixture brings a display of its own), for the gui tests of the
+// container and of the control inside it: pages written to a temporary folder, the container
+// started on one with --commands, its answers read back, its windows and pixels read with zylshot
+// and driven with xdotool.
 #pragma once
 
 #include "foundation/pictures/png_reader.h"
@@ -46,7 +47,17 @@ inline std::string ReadFile(const std::filesystem::path& path)
 class ZylhostFixture : public GuiCaseFixture
 {
   protected:
-    ZylhostFixture() : GuiCaseFixture(session_, "zylhost") {}
+    explicit ZylhostFixture(XSession& session = WindowManagerSession())
+        : GuiCaseFixture(session, "zylhost"), session_(session)
+    {
+    }
+
+    // The display the container's tests share, with openbox.
+    static XSession& WindowManagerSession()
+    {
+        static XSession session(true);
+        return session;
+    }
 
     void TearDown() override
     {
@@ -325,7 +336,7 @@ class ZylhostFixture : public GuiCaseFixture
         return status;
     }
 
-    static inline XSession session_{true};
+    XSession& session_;
     const std::filesystem::path& folder_ = temp_.Path();
     pid_t host_ = -1;
     int input_ = -1;
