@@ -50,10 +50,18 @@ XAString FileNamePartOf(const XAString& location)
     return XAString(slash == std::string_view::npos ? text : text.substr(slash + 1));
 }
 
+// Nothing of a length not yet known is no share at all.
+double PercentOf(int64_t size, uint32_t total)
+{
+    if (static_cast<uint64_t>(size) > total) {
+        return kFullPercent;
+    }
+    return total == 0 ? 0 : static_cast<double>(size) * kFullPercent / total;
+}
+
 XAString ProgressText(int64_t size, uint32_t total, int64_t bufferedUs)
 {
-    const double percent =
-        static_cast<uint64_t>(size) > total ? kFullPercent : static_cast<double>(size) * kFullPercent / total;
+    const double percent = PercentOf(size, total);
     XAString text =
         XAString::Format("Loading %kK of %fM (%f%%)", ByteLength(size / kBytesPerK), total / kBytesPerM,
                          kMegabyteDigits, kFractionDigits, percent, kPercentDigits, kFractionDigits);
@@ -175,6 +183,11 @@ void ControlFeeding::OnDownloadProgress(int64_t, int64_t maximum)
     }
     announced_ = std::max(announced_, maximum);
     total_ = std::max(total_, ByteCount(maximum));
+    // The server answered: until its body comes, the status says that it loads, as it does while
+    // a slow body comes.
+    if (buffer_.length == 0) {
+        ShowProgress(0);
+    }
 }
 
 void ControlFeeding::OnDownloadStopped(const CError& result)
@@ -350,10 +363,6 @@ XAString ControlFeeding::Feed(int64_t size, bool first, bool last)
 
 void ControlFeeding::ShowProgress(int64_t size)
 {
-    if (total_ == 0) {
-        host_.SetStatusText(XAString());
-        return;
-    }
     ControlPlayer* player = host_.Player();
     host_.SetStatusText(ProgressText(size, total_, player != nullptr ? player->GetBufferedTimeUs() : -1));
 }
