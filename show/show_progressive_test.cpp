@@ -21,13 +21,19 @@ namespace {
 using namespace show_test;
 using Words = std::vector<uint32_t>;
 
+// The bytes of the show the generator makes with these options; empty when it fails.
+XAString GeneratedShow(const ShowGeneratorOptions& options)
+{
+    TempFolder folder;
+    const std::string path = folder.File("generated.zyl");
+    return GenerateShow(path.c_str(), options).Failed() ? XAString() : ReadFileBytes(path);
+}
+
 class ProgressiveShow : public ::testing::Test
 {
   protected:
     static void SetUpTestSuite()
     {
-        TempFolder folder;
-        const std::string path = folder.File("progressive.zyl");
         ShowGeneratorOptions options;
         options.seed = 7;
         options.durationUs = 4000000;
@@ -35,8 +41,8 @@ class ProgressiveShow : public ::testing::Test
         options.servers = 3;
         options.channelsPerServer = 4;
         options.sound = true;
-        ASSERT_FALSE(GenerateShow(path.c_str(), options).Failed());
-        bytes_ = new XAString(ReadFileBytes(path));
+        bytes_ = new XAString(GeneratedShow(options));
+        ASSERT_FALSE(bytes_->IsEmpty());
 
         LLaserPreviewStream stream;
         ASSERT_TRUE(stream.OpenMemory(*bytes_, -1, nullptr, true));
@@ -125,8 +131,6 @@ TEST_F(ProgressiveShow, EveryPrefixNeedsMoreOrOpens)
 TEST(ProgressiveSmallShow, EveryPrefixLengthNeedsMoreOrOpens)
 {
     // Nine channels and a little mono sound, small enough to open at every single length.
-    TempFolder folder;
-    const std::string path = folder.File("small.zyl");
     ShowGeneratorOptions options;
     options.seed = 11;
     options.durationUs = 400000;
@@ -136,8 +140,8 @@ TEST(ProgressiveSmallShow, EveryPrefixLengthNeedsMoreOrOpens)
     options.sound = true;
     options.soundRate = 8000;
     options.soundChannels = 1;
-    ASSERT_FALSE(GenerateShow(path.c_str(), options).Failed());
-    const XAString bytes = ReadFileBytes(path);
+    const XAString bytes = GeneratedShow(options);
+    ASSERT_FALSE(bytes.IsEmpty());
     int32_t firstOpen = -1;
     LLaserPreviewStream stream;
     for (int32_t length = 0; length <= bytes.Length(); ++length) {
@@ -159,15 +163,14 @@ TEST(ProgressiveSmallShow, EveryPrefixLengthNeedsMoreOrOpens)
 // (behind its data) is waited for, not refused, until the whole file is there.
 TEST(ProgressiveShowWithoutIndexEnd, EveryPrefixNeedsMoreOrOpens)
 {
-    TempFolder folder;
-    const std::string path = folder.File("recorded.zyl");
     ShowGeneratorOptions options;
     options.durationUs = 400000;
     options.pointsPerFrame = 8;
     options.form = ShowForm::kRaw;
-    ASSERT_FALSE(GenerateShow(path.c_str(), options).Failed());
+    const XAString recorded = GeneratedShow(options);
+    ASSERT_FALSE(recorded.IsEmpty());
     // The body unchanged behind a prefix of version 1: header part 2 is there but not read.
-    const XAString bytes = EncipheredShow(DecipherBody(ReadFileBytes(path)), 1);
+    const XAString bytes = EncipheredShow(DecipherBody(recorded), 1);
     constexpr int32_t kStride = 13;
     for (int32_t length = 0; length < bytes.Length(); length += kStride) {
         LLaserPreviewStream stream;
