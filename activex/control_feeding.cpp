@@ -50,10 +50,18 @@ XAString FileNamePartOf(const XAString& location)
     return XAString(slash == std::string_view::npos ? text : text.substr(slash + 1));
 }
 
+// Nothing of a length not yet known is no share at all.
+double PercentOf(int64_t size, uint32_t total)
+{
+    if (static_cast<uint64_t>(size) > total) {
+        return kFullPercent;
+    }
+    return total == 0 ? 0 : static_cast<double>(size) * kFullPercent / total;
+}
+
 XAString ProgressText(int64_t size, uint32_t total, int64_t bufferedUs)
 {
-    const double percent =
-        static_cast<uint64_t>(size) > total ? kFullPercent : static_cast<double>(size) * kFullPercent / total;
+    const double percent = PercentOf(size, total);
     XAString text =
         XAString::Format("Loading %kK of %fM (%f%%)", ByteLength(size / kBytesPerK), total / kBytesPerM,
                          kMegabyteDigits, kFractionDigits, percent, kPercentDigits, kFractionDigits);
@@ -175,6 +183,11 @@ void ControlFeeding::OnDownloadProgress(int64_t, int64_t maximum)
     }
     announced_ = std::max(announced_, maximum);
     total_ = std::max(total_, ByteCount(maximum));
+    // The server answered: until its body comes, the status says that it loads, as it does while
+    // a slow body comes.
+    if (buffer_.length == 0) {
+        ShowProgress(0);
+    }
 }
 
 void ControlFeeding::OnDownloadStopped(const CError& result)
@@ -243,16 +256,20 @@ void ControlFeeding::OnDataArrived(int64_t size, uint32_t flags, bool readNow)
     if (readNow) {
         buffer_ = path_->Take();
         if (!MayBeShow(buffer_)) {
-            RefuseBytes();
+            RefuseBytes(kNotAShowText);
             return;
         }
     }
     const bool last = Throttle(size, flags);
     if (host_.Player() != nullptr && (last || size >= nextThreshold_)) {
         const uint32_t generation = generation_;
-        Feed(size, first, last);
+        const XAString refusal = Feed(size, first, last);
         // The player may have let a script set another Url meanwhile.
         if (generation != generation_) {
+            return;
+        }
+        if (!refusal.IsEmpty()) {
+            RefuseBytes(refusal);
             return;
         }
     }
@@ -264,15 +281,15 @@ void ControlFeeding::OnDataArrived(int64_t size, uint32_t flags, bool readNow)
     ShowProgress(size);
 }
 
-// Bytes that cannot begin a show put the buffer in error: it keeps nothing more and the player
-// gets none of them. Waiting for the transfer's end would keep every byte of an endless one, so
-// the transfer ends here, and the load with it, saying why.
-void ControlFeeding::RefuseBytes()
+// Bytes that cannot begin a show (a wrong magic, or whole records the show's reader rejects) put
+// the buffer in error: it keeps nothing more. Waiting for the transfer's end would keep every byte
+// of an endless one, so the transfer ends here, and the load with it, saying why.
+void ControlFeeding::RefuseBytes(const XAString& reason)
 {
     path_->Close();
     transferOpen_ = false;
     deferred_ = Deferred();
-    failure_ = path_->Location() + ": " + kNotAShowText;
+    failure_ = path_->Location() + ": " + reason;
     // What began like a show goes with the rest.
     if (ControlPlayer* player = host_.Player(); player != nullptr && fed_ > 0) {
         player->CloseAll(false);
@@ -322,15 +339,15 @@ bool ControlFeeding::Throttle(int64_t& size, uint32_t flags)
     return lastData;
 }
 
-void ControlFeeding::Feed(int64_t size, bool first, bool last)
+XAString ControlFeeding::Feed(int64_t size, bool first, bool last)
 {
     if (buffer_.length <= 0) {
-        return;
+        return XAString();
     }
     fed_ = std::min(buffer_.length, ByteLength(size));
     // The final feed follows at once, in OnLoadComplete: parsing the same bytes twice gains nothing.
     if (last) {
-        return;
+        return XAString();
     }
     ControlPlayer& player = *host_.Player();
     int32_t threshold = 0;
@@ -341,14 +358,11 @@ void ControlFeeding::Feed(int64_t size, bool first, bool last)
     if (opened) {
         host_.OnShowOpened();
     }
+    return opened ? XAString() : player.ShowError();
 }
 
 void ControlFeeding::ShowProgress(int64_t size)
 {
-    if (total_ == 0) {
-        host_.SetStatusText(XAString());
-        return;
-    }
     ControlPlayer* player = host_.Player();
     host_.SetStatusText(ProgressText(size, total_, player != nullptr ? player->GetBufferedTimeUs() : -1));
 }
@@ -370,6 +384,11 @@ void ControlFeeding::OnLoadComplete()
         }
         if (opened) {
             host_.OnShowOpened();
+        } else if (failure_.IsEmpty()) {
+            // Bytes the show refuses at the end say why as those refused on the way do.
+            if (const XAString refusal = player->ShowError(); !refusal.IsEmpty()) {
+                host_.SetStatusText(path_->Location() + ": " + refusal);
+            }
         }
         if (playTime >= 0) {
             player->SeekToTime(playTime, false);

@@ -2,8 +2,9 @@
 // what arrived (shared with the path, never copied), holds bytes back to the BitsPerSecond rate
 // while throttling, and hands the player the growing show: the first bytes open it, later ones
 // continue it once as many bytes arrived as the player asked for, and the end of the download
-// (or "Stop Loading") gives it the final feed. Bytes that cannot begin a show end the transfer
-// and the load at once. Progress goes to the control's status text.
+// (or "Stop Loading") gives it the final feed. Bytes that cannot begin a show (a wrong magic, or
+// records the show's reader has whole and rejects) end the transfer and the load at once.
+// Progress goes to the control's status text.
 //
 // Contract: GUI thread only. The data path's notifications reach the feeding only while the
 // control has a window. No notification is handled inside another: a timer tick that comes while
@@ -60,10 +61,12 @@ class ControlFeeding final : public ControlDownload, private UrlDownloadListener
     // size: every byte the download delivered so far; readNow: take them from the data path.
     void OnDataArrived(int64_t size, uint32_t flags, bool readNow);
     void BeginData(bool readNow);
-    void RefuseBytes();
+    void RefuseBytes(const XAString& reason);
     // Cuts size to what the line allows; true when this call completes the load.
     bool Throttle(int64_t& size, uint32_t flags);
-    void Feed(int64_t size, bool first, bool last);
+    // Hands the player the bytes released; returns why its show refused them, empty when it took
+    // them or waits for more.
+    XAString Feed(int64_t size, bool first, bool last);
     void ShowProgress(int64_t size);
     void OnLoadComplete();
     void StartReleaseTimer();

@@ -5,12 +5,17 @@
 
 #include "activex/test_support/fake_data_path.h"
 #include "activex/test_support/fake_download_host.h"
+#include "foundation/archives/archive_crypt.h"
 #include "preview/test_support/playback_harness.h"
 #include "preview/test_support/sound_preview_fixture.h"
+#include "show/laser_preview_stream.h"
+#include "show/show_file_format.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -53,6 +58,7 @@ class PreviewPlayer final : public ControlPlayer
     int64_t GetBufferedTimeUs() override { return preview_.GetBufferedTimeUs(); }
     bool SeekToTime(int64_t time, bool keepPaused) override { return preview_.SeekToTime(time, keepPaused); }
     void SetStatusText(const XAString& text) override { preview_.SetStatusText(text); }
+    XAString ShowError() override { return preview_.Playback().Stream().GetError().ErrorText(); }
 
   private:
     LBeamvista& preview_;
@@ -144,6 +150,44 @@ TEST_F(FeedingEngineTest, ACutDownloadPlaysWhatCameAndSaysWhy)
         Tick();
     }
     EXPECT_GT(preview_.GetPlayTimeUs(), cutTime + kSecond);
+}
+
+// Noise without end behind a show's first bytes: the reader refuses it once it has whole records
+// to reject, and the transfer ends there instead of keeping every byte that comes.
+TEST_F(FeedingEngineTest, NoiseBehindAShowsFirstBytesEndsTheTransferOnceTheReaderRejectsIt)
+{
+    LLaserPreviewStream show;
+    ASSERT_TRUE(show.OpenMemory(XAString(std::string_view(path_->body)), -1, nullptr, true));
+    const struct
+    {
+        const char* what;
+        size_t kept;
+    } cases[] = {
+        {"the magic", sizeof ShowFile::kMagic},
+        {"the header", static_cast<size_t>(LArchiveCrypt::kDataOffset + show.IndexPosition())},
+    };
+    // Where the index would end, and a step for the bytes the reader asks for beyond it.
+    const int32_t refusedBy = LArchiveCrypt::kDataOffset + show.IndexEnd() + 2 * kStep;
+    std::mt19937 noise(3);
+    std::string noisy(static_cast<size_t>(4 * refusedBy), '\0');
+    for (char& byte : noisy) {
+        byte = static_cast<char>(noise());
+    }
+    const std::string start = path_->body;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        feeding_->Reset();
+        path_->body = start.substr(0, c.kept) + noisy;
+        feeding_->Start("http://example.test/noise.zyl");
+        while (path_->IsOpen() && path_->Size() < refusedBy) {
+            Arrive();
+        }
+        EXPECT_FALSE(path_->IsOpen()) << "the noise is still kept";
+        EXPECT_FALSE(preview_.HasOpenShow());
+        EXPECT_EQ(preview_.Playback().EntryCount(), 0);
+        EXPECT_EQ(Status().rfind("http://example.test/noise.zyl: ", 0), 0u) << Status();
+        EXPECT_GT(Status().size(), std::string("http://example.test/noise.zyl: ").size()) << Status();
+    }
 }
 
 } // namespace

@@ -351,22 +351,36 @@ TEST_F(FeedingTest, WhatArrivesWhileThePlayerIsBusyIsFedAfterIt)
     EXPECT_EQ(Loaded(), 100);
 }
 
-// Bytes that cannot begin a show are kept no longer than it takes to see it: the transfer ends,
-// the player gets none of them, and the status says why.
+// Bytes that cannot begin a show are kept no longer than it takes to see it: a wrong magic, or
+// records that the show has whole and rejects (not ones still arriving). The transfer ends, the
+// player keeps none of them, and the status says why.
 TEST_F(FeedingTest, BytesThatAreNoShowEndTheTransferAtOnce)
 {
+    const std::string rejected(player_.refusal.View());
     struct Case
     {
         const char* name;
         std::string start;
+        // The show refuses its bytes from this many on (0: never).
+        int32_t refuseAt;
         std::vector<int32_t> arrivals;
+        // Every feeding of the player was shorter than this.
+        int32_t fedBelow;
+        std::string reason;
     } cases[] = {
-        {"garbage", "<html>", {1000}},
-        {"magic cut short", std::string("ZYX", 3), {2, 1000}},
+        {"garbage", "<html>", 0, {1000}, sizeof ShowFile::kMagic, "Invalid Zyl file!"},
+        {"magic cut short",
+         std::string("ZYX", 3),
+         0,
+         {2, 1000},
+         sizeof ShowFile::kMagic,
+         "Invalid Zyl file!"},
+        {"records the show rejects", "", 300, {100, 100, 100, 1000}, 301, rejected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         player_.feedings.clear();
+        player_.refuseAt = c.refuseAt;
         std::string body = Body(100000);
         body.replace(0, c.start.size(), c.start);
         Load(body);
@@ -377,13 +391,23 @@ TEST_F(FeedingTest, BytesThatAreNoShowEndTheTransferAtOnce)
         EXPECT_FALSE(path_->IsOpen());
         // Only what could begin a show reached the player, and it is closed again.
         for (const FakeControlPlayer::Feeding& f : player_.feedings) {
-            EXPECT_LT(f.size, static_cast<int32_t>(sizeof ShowFile::kMagic));
+            EXPECT_LT(f.size, c.fedBelow);
         }
         EXPECT_EQ(player_.calls.back(), "CloseAll");
-        EXPECT_EQ(Status(), std::string(kShowUrl) + ": Invalid Zyl file!");
+        EXPECT_EQ(Status(), std::string(kShowUrl) + ": " + c.reason);
         EXPECT_EQ(Loaded(), 0);
         EXPECT_EQ(Get("ReadyState"), ZVariant::FromI4(CZylPlayerActiveXCtrl::kReadyStateComplete));
     }
+}
+
+// A show that refuses the bytes of its final feed says why as well, in place of an empty line.
+TEST_F(FeedingTest, AShowRefusedAtItsEndSaysWhy)
+{
+    player_.refuseAt = 1;
+    Load(Body(5000));
+    path_->Finish();
+    EXPECT_EQ(Feedings(), FeedList{"Feed 5000 final"});
+    EXPECT_EQ(Status(), std::string(kShowUrl) + ": " + std::string(player_.refusal.View()));
 }
 
 TEST_F(FeedingTest, WithoutAWindowNothingIsFed)

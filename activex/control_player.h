@@ -48,4 +48,7 @@ class ControlPlayer
     virtual int64_t GetBufferedTimeUs() = 0;
     virtual bool SeekToTime(int64_t time, bool keepPaused) = 0;
     virtual void SetStatusText(const XAString& text) = 0;
+    // Why the show refused the bytes of the last OpenFromMemory or FeedMoreData that returned
+    // false: the show reader's error. Empty when they may still begin a show (it waits for more).
+    virtual XAString ShowError() = 0;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -48,17 +49,22 @@ class UrlFeedingTest : public ControlTest
         ShowWindow();
     }
 
-    // Ticks the transfer until it told its end; a wall-clock guard only ends a hung test.
-    bool PumpToEnd()
+    // Ticks the transfer until done holds or it told its end; a wall-clock guard only ends a hung
+    // test.
+    bool PumpUntil(const std::function<bool()>& done)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (ui_.FireTimer(path_->Download(), UrlDownload::kPumpTimerId)) {
+        while (!done() && ui_.FireTimer(path_->Download(), UrlDownload::kPumpTimerId)) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return true;
+    }
+    bool PumpToEnd()
+    {
+        return PumpUntil([] { return false; });
     }
 
     FakeUiEnvironment ui_;
@@ -118,6 +124,30 @@ TEST_F(UrlFeedingTest, ThePlayerGetsTheBodyAsItArrivesAndTheStatusSaysWhyALoadFa
         EXPECT_TRUE(player_.feedings.back().final);
         EXPECT_EQ(player_.feedings.back().bytes, body.substr(0, c.fed));
         EXPECT_EQ(Get("Loaded"), ZVariant::FromR4(100));
+    }
+}
+
+// A server that answers and then sends nothing leaves no black control without a word: the status
+// says that the show loads, as while a slow body comes, with a length or without one.
+TEST_F(UrlFeedingTest, AnAnswerWhoseBodyDoesNotComeSaysLoading)
+{
+    ASSERT_TRUE(server_.IsRunning());
+    struct Case
+    {
+        const char* path;
+        bool declareLength;
+        const char* status;
+    } cases[] = {
+        {"/stalled.zyl", true, "Loading 0K of 0.3M (0.0%)"},
+        {"/stalled-unknown.zyl", false, "Loading 0K of 0.0M (0.0%)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        server_.Serve(c.path, {.body = Pattern(300000), .declareLength = c.declareLength, .stallAfter = 0});
+        ASSERT_EQ(Put("Url", ZVariant::FromText(server_.Url(c.path))), S_OK);
+        ASSERT_TRUE(PumpUntil([this] { return !player_.statusText.IsEmpty(); }));
+        EXPECT_EQ(std::string(player_.statusText.View()), c.status);
+        EXPECT_TRUE(player_.feedings.empty());
     }
 }
 

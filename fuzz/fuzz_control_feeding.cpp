@@ -84,6 +84,7 @@ class StreamPlayer final : public ControlPlayer
     int64_t GetBufferedTimeUs() override { return open_ ? stream_.AvailableTimeUs() : -1; }
     bool SeekToTime(int64_t, bool) override { return open_; }
     void SetStatusText(const XAString&) override {}
+    XAString ShowError() override { return open_ ? XAString() : stream_.GetError().ErrorText(); }
 
   private:
     void CheckSize(int32_t size) const { Check(size >= 0 && size <= path_.Size()); }

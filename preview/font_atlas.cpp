@@ -17,6 +17,8 @@ constexpr int32_t kCellMargin = 4;
 constexpr int32_t kFirstPrintable = 32;
 constexpr RgbColour kShadowGrey = MakeRgb(0x40, 0x40, 0x40);
 constexpr int32_t kGreenByte = 1;
+// How much wider than its glyph the measure counts a shadowed one.
+constexpr int32_t kShadowGrowth = 2;
 
 struct Cell
 {
@@ -55,6 +57,36 @@ std::array<float, 4> Fractions(int32_t left, int32_t top, int32_t right, int32_t
 {
     const auto f = [side](int32_t v) { return static_cast<float>(v) / static_cast<float>(side); };
     return {f(left), f(top), f(right), f(bottom)};
+}
+
+// Each present glyph counts its width and extraPerGlyph pixels.
+TextBlockSize MeasureGlyphRuns(const FontAtlas& atlas, const std::vector<uint8_t>& codes,
+                               int32_t extraPerGlyph)
+{
+    TextBlockSize size;
+    if (atlas.side == 0)
+        return size;
+    int32_t line = 1;
+    int32_t lineWidth = 0;
+    int32_t lastLineWithGlyph = 0;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const uint8_t code = codes[i];
+        if (code == '\r' || code == '\n') {
+            if (code == '\r' && i + 1 < codes.size() && codes[i + 1] == '\n')
+                ++i;
+            ++line;
+            lineWidth = 0;
+            continue;
+        }
+        const AtlasGlyph& g = atlas.glyphs[code];
+        if (!g.present)
+            continue;
+        lineWidth += g.width + extraPerGlyph;
+        size.width = std::max(size.width, lineWidth);
+        lastLineWithGlyph = line;
+    }
+    size.height = atlas.lineHeight * lastLineWithGlyph;
+    return size;
 }
 
 } // namespace
@@ -184,28 +216,10 @@ int32_t CountTextLines(const char* text)
 
 TextBlockSize MeasureAtlasText(const FontAtlas& atlas, const std::vector<uint8_t>& codes, bool shadow)
 {
-    TextBlockSize size;
-    if (atlas.side == 0)
-        return size;
-    int32_t line = 1;
-    int32_t lineWidth = 0;
-    int32_t lastLineWithGlyph = 0;
-    for (size_t i = 0; i < codes.size(); ++i) {
-        const uint8_t code = codes[i];
-        if (code == '\r' || code == '\n') {
-            if (code == '\r' && i + 1 < codes.size() && codes[i + 1] == '\n')
-                ++i;
-            ++line;
-            lineWidth = 0;
-            continue;
-        }
-        const AtlasGlyph& g = atlas.glyphs[code];
-        if (!g.present)
-            continue;
-        lineWidth += g.width + (shadow ? 2 : 0);
-        size.width = std::max(size.width, lineWidth);
-        lastLineWithGlyph = line;
-    }
-    size.height = atlas.lineHeight * lastLineWithGlyph;
-    return size;
+    return MeasureGlyphRuns(atlas, codes, shadow ? kShadowGrowth : 0);
+}
+
+int32_t DrawnAtlasTextWidth(const FontAtlas& atlas, const std::vector<uint8_t>& codes, bool shadow)
+{
+    return MeasureGlyphRuns(atlas, codes, shadow ? kAtlasShadowAdvance : 0).width;
 }

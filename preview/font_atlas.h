@@ -29,6 +29,9 @@ struct FontAtlas
     int32_t lineHeight = 0; // the tallest glyph
 };
 
+// Pixels a glyph's pen advances beyond its width when the shadow pass is drawn.
+inline constexpr int32_t kAtlasShadowAdvance = 1;
+
 // The faces tried in order before the default one.
 inline constexpr std::array<const char*, 4> kAtlasFaceNames{"Tahoma", "Arial", "Helvetica", "Courier"};
 inline constexpr int32_t kAtlasFontHeight = 16;
@@ -55,3 +58,7 @@ int32_t CountTextLines(const char* text);
 // The widest line (present glyphs' widths, plus 2 each with the shadow) and the line height
 // times the number of the last line that holds a present glyph.
 TextBlockSize MeasureAtlasText(const FontAtlas& atlas, const std::vector<uint8_t>& codes, bool shadow);
+// The widest line as drawn, which the measure above overstates by a pixel a glyph: the present
+// glyphs' widths, plus the shadow's advance after each when the shadow is drawn (the last glyph's
+// shadow reaches as far).
+int32_t DrawnAtlasTextWidth(const FontAtlas& atlas, const std::vector<uint8_t>& codes, bool shadow);

@@ -81,6 +81,9 @@ TEST_F(FontAtlasBuilt, MeasuresTheWidestLineAndTheLastLineWithAGlyph)
     EXPECT_EQ(size.height, 2 * atlas.lineHeight);
     size = MeasureAtlasText(atlas, AtlasCodes("ww\ri"), true);
     EXPECT_EQ(size.width, 2 * w + 4);
+    // As drawn, a shadowed glyph advances one pixel beyond its width, not two.
+    EXPECT_EQ(DrawnAtlasTextWidth(atlas, AtlasCodes("ww\ri"), true), 2 * w + 2);
+    EXPECT_EQ(DrawnAtlasTextWidth(atlas, AtlasCodes("ww\ri"), false), 2 * w);
     size = MeasureAtlasText(atlas, AtlasCodes("i\r\n\r"), false);
     EXPECT_EQ(size.width, i);
     EXPECT_EQ(size.height, atlas.lineHeight);

@@ -75,8 +75,11 @@ void LBeamvista::DrawTextOverlays()
     int32_t bottom = 4 + y0;
     // The status texts end where they began, a margin before the right edge.
     const int32_t statusWidth = viewportWidth_ - 2 * kStatusMargin - x0;
+    // Lines are fitted by what they cover when drawn, not by the measure's wider count.
     const StatusTextWidth measure = [this](std::string_view line) {
-        return MeasureText(XAString(line), true).width;
+        return FontReady()
+                   ? DrawnAtlasTextWidth(fontAtlas_, AtlasCodes(XAString(line).CStr()), ShadowDrawn(true))
+                   : 0;
     };
     if (!overlayText_.IsEmpty()) {
         const XAString status = FitStatusText(overlayText_, statusWidth, measure);

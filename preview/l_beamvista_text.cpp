@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kExtraAdvance = 1;
 constexpr float kSnapTolerance = 1e-3f;
 
 struct TextVertex
@@ -135,7 +134,7 @@ void LBeamvista::DrawText(float x, float y, const XAString& text, uint32_t colou
             const int32_t grow = shadowed ? 2 : 0;
             AddQuad(quads, penX, penY, penX + static_cast<float>(g.width + grow) * p,
                     penY + static_cast<float>(g.height + grow) * p, shadowed ? g.shadowed : g.plain);
-            penX += static_cast<float>(g.width + (shadowPass ? kExtraAdvance : 0)) * p;
+            penX += static_cast<float>(g.width + (shadowPass ? kAtlasShadowAdvance : 0)) * p;
         }
         return quads;
     };

@@ -32,37 +32,24 @@ std::vector<std::string_view> Lines(std::string_view text)
     return lines;
 }
 
-// Split at blanks, but not inside parentheses: "(Buffer 2.5s)" goes to a line as one word.
-std::vector<std::string_view> Words(std::string_view line)
+// Split at blanks; with keepGroups not inside parentheses, so that "(Buffer 2.5s)" is one word.
+std::vector<std::string_view> SplitAtBlanks(std::string_view text, bool keepGroups)
 {
     std::vector<std::string_view> words;
     size_t start = 0;
     int32_t depth = 0;
-    for (size_t at = 0; at < line.size(); ++at) {
-        if (line[at] == '(')
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (keepGroups && text[at] == '(')
             ++depth;
-        else if (line[at] == ')' && depth > 0)
+        else if (keepGroups && text[at] == ')' && depth > 0)
             --depth;
-        else if (line[at] == kBlank && depth == 0) {
-            words.push_back(line.substr(start, at - start));
+        else if (text[at] == kBlank && depth == 0) {
+            words.push_back(text.substr(start, at - start));
             start = at + 1;
         }
     }
-    words.push_back(line.substr(start));
+    words.push_back(text.substr(start));
     return words;
-}
-
-// The longest word that holds a separator: [start, end) in the line, empty when there is none.
-std::pair<size_t, size_t> PathIn(std::string_view line)
-{
-    std::pair<size_t, size_t> path{0, 0};
-    for (std::string_view word : Words(line)) {
-        const size_t start = static_cast<size_t>(word.data() - line.data());
-        const bool holdsSeparator = word.find_first_of("/\\") != std::string_view::npos;
-        if (holdsSeparator && word.size() > path.second - path.first)
-            path = {start, start + word.size()};
-    }
-    return path;
 }
 
 class LineFitter
@@ -74,15 +61,11 @@ class LineFitter
     {
         if (Fits(line))
             return {std::string(line)};
-        const auto [start, end] = PathIn(line);
-        if (start < end) {
-            if (std::optional<std::string> shortened = Shortened(line, start, end))
-                return {std::move(*shortened)};
-        }
+        // Only a word too wide for a line of its own loses its middle.
         std::vector<std::string> pieces = Wrapped(line);
         for (std::string& piece : pieces) {
             if (!Fits(piece))
-                piece = Shortened(piece, 0, piece.size()).value_or(std::string(kEllipsis));
+                piece = Shortened(piece).value_or(std::string(kEllipsis));
         }
         return pieces;
     }
@@ -90,18 +73,18 @@ class LineFitter
   private:
     bool Fits(std::string_view line) const { return measure_(line) <= width_; }
 
-    // The line with as little of [start, end) left out as makes it fit; the end of the part, where
-    // a path keeps its file name, keeps the larger half. Keeping less never widens the line, so the
-    // most that fits is found by halving: a page's address may be megabytes long, and the status is
-    // fitted on every tick.
-    std::optional<std::string> Shortened(std::string_view line, size_t start, size_t end) const
+    // The word with as little of its middle left out as makes it fit; its end, where a path keeps
+    // its file name, keeps the larger half. Keeping less never widens the word, so the most that
+    // fits is found by halving: a page's address may be megabytes long, and the status is fitted
+    // on every tick.
+    std::optional<std::string> Shortened(std::string_view word) const
     {
         std::optional<std::string> best;
         size_t fits = 0;              // keeps known to fit: [0, fits)
-        size_t tooWide = end - start; // keeps known not to fit: [tooWide, ...)
+        size_t tooWide = word.size(); // keeps known not to fit: [tooWide, ...)
         while (fits < tooWide) {
             const size_t keep = fits + (tooWide - fits) / 2;
-            std::string candidate = WithMiddleLeftOut(line, start, end, keep);
+            std::string candidate = WithMiddleLeftOut(word, keep);
             if (Fits(candidate)) {
                 best = std::move(candidate);
                 fits = keep + 1;
@@ -112,19 +95,35 @@ class LineFitter
         return best;
     }
 
-    // The line with `keep` bytes of [start, end) kept around "...", never cut inside a character.
-    static std::string WithMiddleLeftOut(std::string_view line, size_t start, size_t end, size_t keep)
+    // The word with `keep` of its bytes kept around "...", never cut inside a character.
+    static std::string WithMiddleLeftOut(std::string_view word, size_t keep)
     {
-        size_t head = start + keep / 2;
-        size_t tail = end - (keep - keep / 2);
-        while (head > start && IsContinuationByte(line[head]))
+        size_t head = keep / 2;
+        size_t tail = word.size() - (keep - keep / 2);
+        while (head > 0 && IsContinuationByte(word[head]))
             --head;
-        while (tail < end && IsContinuationByte(line[tail]))
+        while (tail < word.size() && IsContinuationByte(word[tail]))
             ++tail;
-        std::string candidate(line.substr(0, head));
+        std::string candidate(word.substr(0, head));
         candidate += kEllipsis;
-        candidate += line.substr(tail);
+        candidate += word.substr(tail);
         return candidate;
+    }
+
+    // A parenthesised part moves to a line as one word while it fits on one; a wider one breaks
+    // at its blanks like the rest of the line, so that what it says is wrapped, not cut.
+    std::vector<std::string_view> Words(std::string_view line) const
+    {
+        std::vector<std::string_view> words;
+        for (std::string_view word : SplitAtBlanks(line, true)) {
+            if (Fits(word)) {
+                words.push_back(word);
+                continue;
+            }
+            for (std::string_view part : SplitAtBlanks(word, false))
+                words.push_back(part);
+        }
+        return words;
     }
 
     // Broken between words where the next word would pass the width.

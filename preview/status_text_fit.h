@@ -1,9 +1,9 @@
 // Status texts drawn over the picture stay readable in a narrow preview: what a text says comes
 // last (a download's reason for failing, its percentage and buffered time, a show's place in the
-// list and its state), so the window's edge must not be what shortens it. A line too wide loses
-// the middle of its path (the word holding a '/' or '\', an address or a folder path) to "...";
-// when that is not enough, the line breaks between words (never inside parentheses), and a word
-// too wide for a line of its own loses its middle too.
+// list and its state), so the window's edge must not be what shortens it. A line too wide breaks
+// between words; a parenthesised part moves as one word while it fits on a line, and breaks at
+// its blanks when it does not. Only a word still too wide for a line of its own (an address, a
+// folder path) loses its middle to "...".
 #pragma once
 
 #include "foundation/strings/xa_string.h"

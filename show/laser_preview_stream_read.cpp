@@ -45,8 +45,14 @@ bool LLaserPreviewStream::ReadHeader(LArchiveBase& raw, const char* name, bool c
     const int32_t size = crypt_.GetFileSize();
     if (size < fileEnd_ && size < indexEnd_)
         return GiveUpOpen(needed, int64_t{indexEnd_} + ShowFile::kNeededMargin, kFileTooShortText);
-    if (!ReadIndex())
+    if (!ReadIndex()) {
+        // A header that does not say where its index ends (prefix version 1) leaves no way to
+        // tell an index still arriving from a broken one: while more bytes may come, the reader
+        // asks for them instead of refusing the show.
+        if (needed && indexEnd_ == 0)
+            GiveUpOpen(needed, int64_t{raw.GetFileSize()} + 1, kFileTooShortText);
         return false;
+    }
     UpdateAvailability(clip);
     if (needed && NeedsFirstSoundChunk(needed))
         return false;

@@ -3,12 +3,17 @@
 
 #include "show/laser_preview_stream.h"
 
+#include "foundation/archives/archive_crypt.h"
+#include "show/show_file_format.h"
 #include "show/test_support/show_test_support.h"
 #include "tools/show_generator.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -16,13 +21,19 @@ namespace {
 using namespace show_test;
 using Words = std::vector<uint32_t>;
 
+// The bytes of the show the generator makes with these options; empty when it fails.
+XAString GeneratedShow(const ShowGeneratorOptions& options)
+{
+    TempFolder folder;
+    const std::string path = folder.File("generated.zyl");
+    return GenerateShow(path.c_str(), options).Failed() ? XAString() : ReadFileBytes(path);
+}
+
 class ProgressiveShow : public ::testing::Test
 {
   protected:
     static void SetUpTestSuite()
     {
-        TempFolder folder;
-        const std::string path = folder.File("progressive.zyl");
         ShowGeneratorOptions options;
         options.seed = 7;
         options.durationUs = 4000000;
@@ -30,8 +41,8 @@ class ProgressiveShow : public ::testing::Test
         options.servers = 3;
         options.channelsPerServer = 4;
         options.sound = true;
-        ASSERT_FALSE(GenerateShow(path.c_str(), options).Failed());
-        bytes_ = new XAString(ReadFileBytes(path));
+        bytes_ = new XAString(GeneratedShow(options));
+        ASSERT_FALSE(bytes_->IsEmpty());
 
         LLaserPreviewStream stream;
         ASSERT_TRUE(stream.OpenMemory(*bytes_, -1, nullptr, true));
@@ -120,8 +131,6 @@ TEST_F(ProgressiveShow, EveryPrefixNeedsMoreOrOpens)
 TEST(ProgressiveSmallShow, EveryPrefixLengthNeedsMoreOrOpens)
 {
     // Nine channels and a little mono sound, small enough to open at every single length.
-    TempFolder folder;
-    const std::string path = folder.File("small.zyl");
     ShowGeneratorOptions options;
     options.seed = 11;
     options.durationUs = 400000;
@@ -131,8 +140,8 @@ TEST(ProgressiveSmallShow, EveryPrefixLengthNeedsMoreOrOpens)
     options.sound = true;
     options.soundRate = 8000;
     options.soundChannels = 1;
-    ASSERT_FALSE(GenerateShow(path.c_str(), options).Failed());
-    const XAString bytes = ReadFileBytes(path);
+    const XAString bytes = GeneratedShow(options);
+    ASSERT_FALSE(bytes.IsEmpty());
     int32_t firstOpen = -1;
     LLaserPreviewStream stream;
     for (int32_t length = 0; length <= bytes.Length(); ++length) {
@@ -148,6 +157,64 @@ TEST(ProgressiveSmallShow, EveryPrefixLengthNeedsMoreOrOpens)
         ASSERT_FALSE(stream.GetError().Failed()) << length;
     }
     EXPECT_GT(firstOpen, 0);
+}
+
+// A header of prefix version 1 does not say where the index ends: the index of a show as recorded
+// (behind its data) is waited for, not refused, until the whole file is there.
+TEST(ProgressiveShowWithoutIndexEnd, EveryPrefixNeedsMoreOrOpens)
+{
+    ShowGeneratorOptions options;
+    options.durationUs = 400000;
+    options.pointsPerFrame = 8;
+    options.form = ShowForm::kRaw;
+    const XAString recorded = GeneratedShow(options);
+    ASSERT_FALSE(recorded.IsEmpty());
+    // The body unchanged behind a prefix of version 1: header part 2 is there but not read.
+    const XAString bytes = EncipheredShow(DecipherBody(recorded), 1);
+    constexpr int32_t kStride = 13;
+    for (int32_t length = 0; length < bytes.Length(); length += kStride) {
+        LLaserPreviewStream stream;
+        int32_t needed = -1;
+        ASSERT_FALSE(stream.OpenMemory(bytes, length, &needed, false)) << length;
+        ASSERT_GT(needed, length);
+        ASSERT_FALSE(stream.GetError().Failed()) << length << ": " << stream.GetError().ErrorText().CStr();
+    }
+    LLaserPreviewStream stream;
+    int32_t needed = -1;
+    EXPECT_TRUE(stream.OpenMemory(bytes, -1, &needed, false));
+    EXPECT_GT(stream.StreamChannelCount(), 0);
+}
+
+// Bytes the reader has whole and rejects are refused at once, however many follow them: a
+// download of them has no reason to go on.
+TEST_F(ProgressiveShow, BytesThatCanBeginNoShowAreRefusedNotWaitedFor)
+{
+    // What follows the bytes that decide: a megabyte of noise.
+    std::mt19937 noise(5);
+    std::string noisy(1 << 20, '\0');
+    for (char& byte : noisy)
+        byte = static_cast<char>(noise());
+    LLaserPreviewStream reference;
+    ASSERT_TRUE(reference.OpenMemory(*bytes_, -1, nullptr, true));
+    // The plain prefix, the enciphering layer's header, and the body up to the index.
+    const auto headerBytes = static_cast<size_t>(LArchiveCrypt::kDataOffset + reference.IndexPosition());
+    const std::string header(bytes_->View().substr(0, headerBytes));
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"the magic, then noise", std::string(ShowFile::kMagic, sizeof ShowFile::kMagic) + noisy},
+        {"a show's header, then noise where its index should be", header + noisy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LLaserPreviewStream stream;
+        int32_t needed = -1;
+        EXPECT_FALSE(stream.OpenMemory(XAString(std::string_view(c.bytes)), -1, &needed, false));
+        EXPECT_EQ(needed, 0);
+        EXPECT_TRUE(stream.GetError().Failed());
+    }
 }
 
 TEST_F(ProgressiveShow, ContinueFromMemoryFollowsTheGrowingBuffer)

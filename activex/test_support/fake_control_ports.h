@@ -60,6 +60,7 @@ class FakeControlPlayer final : public ControlPlayer
         return showOpen;
     }
     void SetStatusText(const XAString& text) override { statusText = text; }
+    XAString ShowError() override { return showError; }
 
     bool paused = true;
     bool muted = false;
@@ -85,6 +86,10 @@ class FakeControlPlayer final : public ControlPlayer
     // (0: no threshold).
     int32_t openAt = 1;
     int32_t moreBytes = 0;
+    // From this many bytes on the show refuses them with refusal as its error (0: never).
+    int32_t refuseAt = 0;
+    XAString refusal = "Can not handle incompatible (newer) format! (get software update)";
+    XAString showError;
     bool showOpen = false;
     int64_t playTimeUs = 0;
     int64_t bufferedUs = -1;
@@ -107,9 +112,11 @@ class FakeControlPlayer final : public ControlPlayer
             std::exchange(whileFeeding, nullptr)();
         }
         --feedDepth;
-        showOpen = length >= openAt;
+        const bool refused = refuseAt > 0 && length >= refuseAt;
+        showOpen = !refused && length >= openAt;
+        showError = refused ? refusal : XAString();
         if (threshold != nullptr) {
-            *threshold = showOpen ? (moreBytes > 0 ? length + moreBytes : 0) : openAt;
+            *threshold = refused ? 0 : (showOpen ? (moreBytes > 0 ? length + moreBytes : 0) : openAt);
         }
         return showOpen;
     }

@@ -122,6 +122,11 @@ void WxControlPlayer::SetStatusText(const XAString& text)
     }
 }
 
+XAString WxControlPlayer::ShowError()
+{
+    return Preview() != nullptr ? Preview()->Playback().Stream().GetError().ErrorText() : XAString();
+}
+
 bool WxControlPlayer::SeekToTime(int64_t time, bool keepPaused)
 {
     return Preview() != nullptr && Preview()->SeekToTime(time, keepPaused);

@@ -37,6 +37,7 @@ class WxControlPlayer final : public ControlPlayer
     int64_t GetBufferedTimeUs() override;
     bool SeekToTime(int64_t time, bool keepPaused) override;
     void SetStatusText(const XAString& text) override;
+    XAString ShowError() override;
 
   private:
     LBeamvista* Preview() const;

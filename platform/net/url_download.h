@@ -6,8 +6,9 @@
 //   only while a transfer is open. Without a window system (the headless environment) timers
 //   never fire, so nothing arrives.
 // - Each tick delivers at most one notification to the listener, in this order: the progress
-//   maximum once the response's length is known, new data (the size so far, kFirstData on the
-//   first, kLastData once the whole body is there), then the stop with its result. A tick never
+//   once the final answer is accepted (its declared length, 0 without one), new data (the size so
+//   far, kFirstData on the first, kLastData once the whole body is there), then the stop with its
+//   result. A tick never
 //   runs inside another (not re-entrant).
 // - Close ends the transfer and drops what was still to be told: it never notifies. Inside a
 //   notification the listener may Close, Open another URL, or destroy the download.

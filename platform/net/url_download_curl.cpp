@@ -213,7 +213,8 @@ bool UrlDownload::Transfer::CheckAnswer()
         return false;
     }
     owner.maximum_ = std::max<int64_t>(length, 0);
-    progressDue = owner.maximum_ > 0;
+    // Told also without a length: the reader learns that the server answered.
+    progressDue = true;
     return true;
 }
 

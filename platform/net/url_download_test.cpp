@@ -147,7 +147,10 @@ TEST_F(UrlDownloadTest, WholeBodiesArriveWithFirstAndLastFlagsAndTheirDeclaredLe
         EXPECT_FALSE(download_.IsOpen());
         EXPECT_FALSE(ui_.TimerRunning(download_, UrlDownload::kPumpTimerId)) << "no timer without a transfer";
         EXPECT_EQ(download_.Maximum(), c.maximum);
-        EXPECT_EQ(recorder_.Progress() != nullptr, c.maximum > 0);
+        // The answer is told before its body, with or without a length.
+        ASSERT_NE(recorder_.Progress(), nullptr);
+        EXPECT_EQ(recorder_.events.front().kind, Event::Progress);
+        EXPECT_EQ(recorder_.Progress()->maximum, c.maximum);
         const std::vector<Event> data = recorder_.DataEvents();
         if (expected.empty()) {
             EXPECT_TRUE(data.empty());

@@ -262,4 +262,41 @@ TEST_F(PreviewSceneGlTest, AStatusTextWiderThanThePreviewEndsBeforeItsEdge)
     EXPECT_FALSE(edgeLit) << "the text runs into the edge";
 }
 
+// A status line that fits as it is drawn stays whole on one line: it is fitted by what its glyphs
+// cover, not by the measure, which counts each shadowed glyph a pixel wider than it advances.
+TEST_F(PreviewSceneGlTest, AStatusLineThatFitsAsDrawnIsDrawnWhole)
+{
+    OpenForGraphics();
+    constexpr int32_t kMargin = 4;
+    constexpr int32_t kRoom = kWidth - 2 * kMargin;
+    // With the shadow, each glyph advances its width and a pixel, and the last one's shadow
+    // reaches as far.
+    const auto drawnWidth = [this](const std::string& line) {
+        return preview_.MeasureText(line.c_str(), false).width + static_cast<int32_t>(line.size());
+    };
+    std::string address = "http://127.0.0.1:18762/shows/";
+    const std::string rest = "missing.zyl: the server answered 404";
+    while (drawnWidth(address + "m" + rest) <= kRoom)
+        address += "m";
+    const std::string line = address + rest;
+    ASSERT_GT(preview_.MeasureText(line.c_str(), true).width, kRoom) << "no line between the two widths";
+    preview_.SetStatusText(line.c_str());
+    Redraw();
+    const int32_t lineHeight = preview_.LineHeight();
+    const auto lit = [this](int32_t x, int32_t y) { return PixelAt(x, y)[0] > 64; };
+    int32_t rightmost = -1;
+    bool aboveLit = false;
+    for (int32_t x = 0; x < kWidth; ++x) {
+        for (int32_t y = 0; y < kMargin + lineHeight; ++y)
+            rightmost = lit(x, y) ? x : rightmost;
+        for (int32_t y = kMargin + lineHeight; y < kMargin + 2 * lineHeight; ++y)
+            aboveLit = aboveLit || lit(x, y);
+    }
+    EXPECT_FALSE(aboveLit) << "the line was wrapped";
+    // Its last glyph is drawn where the whole line puts it.
+    const int32_t lastGlyph = kMargin + drawnWidth(line) - 1 - preview_.MeasureText("4", false).width;
+    EXPECT_GE(rightmost, lastGlyph) << "the line was shortened";
+    EXPECT_LT(rightmost, kWidth - kMargin);
+}
+
 } // namespace
