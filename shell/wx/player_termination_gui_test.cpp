@@ -4,6 +4,8 @@
 // dialog with its file chooser over it, the slider's knob held, and the box that computes the fog,
 // which ends as its Abort ends it: no noise cube is left behind. Each state is reached by a user's
 // input in a player of its own on one display; the player must end within the suite's limit.
+// The Open chooser also refuses a name that does not exist, saying so in a box of its own, and
+// the player never tries to open it; the signal ends both boxes.
 #include "platform/core/dialog_units.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/parameter_dialog_layout.h"
@@ -26,6 +28,10 @@ constexpr auto kEndLimit = 30s;
 constexpr auto kShownLimit = 20s;
 constexpr const char* kFrameTitle = "Zyl Player - show.zyl";
 constexpr const char* kChooserTitle = "Open";
+// The chooser's own word that a name is not there, and the player's box for a show it could not
+// open.
+constexpr const char* kRefusalTitle = "Error";
+constexpr const char* kOpenFailedTitle = "OpenZyl failed!";
 
 // Where the skin puts its Menu button and the slider's track at the default 640 x 480.
 constexpr int kMenuButtonX = 25;
@@ -208,6 +214,26 @@ TEST_F(PlayerTerminationGuiTest, OneTerminationEndsTheProgramInEveryLoopItCanSit
         EXPECT_FALSE(std::filesystem::exists(Cache() + "/Velquon/Beamvista", error) &&
                      !std::filesystem::is_empty(Cache() + "/Velquon/Beamvista", error));
     }
+}
+
+TEST_F(PlayerTerminationGuiTest, TheOpenChooserRefusesANameThatDoesNotExist)
+{
+    ASSERT_TRUE(StartPlayer()) << "no frame titled " << kFrameTitle;
+    Input("key ctrl+o");
+    ASSERT_TRUE(Shown(kChooserTitle));
+    // The chooser's name field needs the focus, which it takes a moment after it appears.
+    session_.Run("xdotool windowactivate --sync " + WindowTitled(kChooserTitle) +
+                 " sleep 1 type --delay 50 /");
+    session_.Run("xdotool sleep 0.5 key --delay 50 ctrl+a type --delay 50 '" + folder_ + "/missing.zyl'");
+    session_.Run("xdotool sleep 0.5 key Return");
+    ASSERT_TRUE(XSession::PollUntil(
+        [&] { return !WindowTitled(kRefusalTitle).empty() || !WindowTitled(kOpenFailedTitle).empty(); },
+        kShownLimit));
+    EXPECT_TRUE(WindowTitled(kOpenFailedTitle).empty()) << "the player tried to open the name";
+    EXPECT_FALSE(WindowTitled(kRefusalTitle).empty()) << "the chooser did not say why";
+    EXPECT_FALSE(WindowTitled(kChooserTitle).empty()) << "the chooser went";
+    EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
+    player_ = -1;
 }
 
 } // namespace
