@@ -46,6 +46,7 @@ int32_t LFileDialog::DoModal()
     UiFileDialogRequest request;
     request.save = !openDialog_;
     request.multiple = openDialog_ && (flags_ & kOfnAllowMultiSelect) != 0;
+    request.mustExist = openDialog_ && (flags_ & kOfnFileMustExist) != 0;
     request.title = title_.CStr();
     request.filter = ChooserFilterText(filter_.CStr());
     request.folder = (folder_.IsEmpty() ? FolderOf(fileName_) : folder_).CStr();

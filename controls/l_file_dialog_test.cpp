@@ -91,4 +91,37 @@ TEST_F(FileDialogTest, ASaveNameGetsTheDefaultExtensionAndTheQuestionIsAboutThat
     EXPECT_TRUE(boxes_.shown.empty());
 }
 
+// The chooser itself refuses a name that does not exist, and only an open dialog that wants an
+// existing file asks it to: a save dialog names a file that is yet to be written.
+TEST_F(FileDialogTest, AnOpenDialogForAnExistingFileAsksTheChooserToRefuseOtherNames)
+{
+    struct Case
+    {
+        const char* what;
+        bool openDialog;
+        uint32_t flags;
+        bool mustExist;
+    };
+    const Case cases[] = {
+        {"open, must exist", true, kOfnFileMustExist, true},
+        {"open, any name", true, kOfnHideReadOnly, false},
+        {"save, must exist", false, kOfnFileMustExist | kOfnOverwritePrompt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_.fileDialogs.clear();
+        LFileDialog(c.openDialog, "zyl", "", c.flags, "Zyl Files|*.zyl||", UiWindowId()).DoModal();
+        ASSERT_EQ(ui_.fileDialogs.size(), 1u);
+        EXPECT_EQ(ui_.fileDialogs[0].mustExist, c.mustExist);
+    }
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "PromptFileName, save" : "PromptFileName, open");
+        ui_.fileDialogs.clear();
+        XAString path;
+        PromptParameterFile(path, save, UiWindowId(), nullptr);
+        ASSERT_EQ(ui_.fileDialogs.size(), 1u);
+        EXPECT_EQ(ui_.fileDialogs[0].mustExist, !save);
+    }
+}
+
 } // namespace

@@ -240,6 +240,7 @@ TEST_F(PreviewPlaybackTest, OpenDialogTakesTheChosenShowsInItsOrderAndRefusesASe
     EXPECT_FALSE(secondOpen) << "an Open from a tick inside the dialog returns at once";
     ASSERT_EQ(ui_.fileDialogs.size(), 1u);
     EXPECT_TRUE(ui_.fileDialogs[0].multiple);
+    EXPECT_TRUE(ui_.fileDialogs[0].mustExist) << "a name that does not exist is refused by the chooser";
     EXPECT_EQ(ui_.fileDialogs[0].filter, "Zyl Files|*.[zZ][yY][lL]|All Files (*.*)|*");
     EXPECT_FALSE(preview_.OpenDialogActive());
     ASSERT_EQ(preview_.ShowCount(), 2);

@@ -62,6 +62,8 @@ struct UiFileDialogRequest
 {
     bool save = false;
     bool multiple = false;
+    // An open dialog refuses a name that does not exist and stays up for another.
+    bool mustExist = false;
     std::string title;
     // Pairs of a description and ';'-separated patterns: "Shows|*.[zZ][yY][lL]|All files|*". The
     // chooser matches the patterns as case-sensitive globs: callers give them in that form.

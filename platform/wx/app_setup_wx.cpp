@@ -1,80 +1,55 @@
 #include "platform/wx/app_setup_wx.h"
 
 #include "platform/core/settings_store.h"
+#include "platform/wx/shown_loops_gtk.h"
 
 #include <glib-unix.h>
-#include <gtk/gtk.h>
 #include <wx/app.h>
-#include <wx/dialog.h>
-#include <wx/modalhook.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-// The modal dialogs on the screen, innermost last. A signal to end the program first ends them,
-// as their close boxes would: the loop of a box waiting for its OK would otherwise hold the
-// program until someone pressed it. From then on no dialog is shown: what asked for one goes on
-// as if it had been closed at once (the start-up opens every show of the command line, each with
-// its box, and every box would otherwise wait for a signal of its own).
-class ShownModalDialogs final : public wxModalDialogHook
+// How soon a refused or deferred close is tried again.
+constexpr guint kRetryMs = 20;
+
+// The top window closed for a signal, until the toolkit has deleted it.
+wxWeakRef<wxWindow> g_closing;
+// The source that goes on ending the program after the signal; 0 while none runs.
+guint g_endingSource = 0;
+
+// One step towards the end; false once no other is needed.
+bool StepTowardsTheEnd()
 {
-  public:
-    // Whether there was any. A copy is walked: a dialog that ended at once would leave the list.
-    bool EndAll()
-    {
-        ending_ = true;
-        const std::vector<wxDialog*> shown = shown_;
-        for (auto dialog = shown.rbegin(); dialog != shown.rend(); ++dialog)
-            End(**dialog);
-        return !shown.empty();
-    }
-
-  protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (ending_)
-            return wxID_CANCEL;
-        shown_.push_back(dialog);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override { std::erase(shown_, dialog); }
-
-  private:
-    static void End(wxDialog& dialog)
-    {
-        // The message and file boxes are the toolkit's own dialogs, which end on a response.
-        GtkWidget* widget = static_cast<GtkWidget*>(dialog.GetHandle());
-        if (widget != nullptr && GTK_IS_DIALOG(widget))
-            gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
-        else if (dialog.IsModal())
-            dialog.EndModal(wxID_CANCEL);
-    }
-
-    std::vector<wxDialog*> shown_;
-    bool ending_ = false;
-};
-
-// Made once and never destroyed: the toolkit's list of hooks may be gone before it would be.
-ShownModalDialogs* g_shownModalDialogs = nullptr;
-
-void CloseTopWindow()
-{
-    if (wxWindow* top = wxTheApp->GetTopWindow())
-        top->Close();
-    else
-        wxTheApp->ExitMainLoop();
-    // The toolkit deletes closed frames when it is idle; outside its own events it must be told.
+    EndShownLoops();
+    // The loops ended return first, so that what ran them sees them end before its window goes.
+    if (InsideNestedLoop())
+        return true;
+    // The toolkit deletes closed windows when it is idle; outside its own events it must be told.
+    // Meanwhile a menu or box that the closing brings up is ended on the next step.
     wxWakeUpIdle();
+    if (g_closing)
+        return true;
+    wxWindow* top = wxTheApp->GetTopWindow();
+    if (top == nullptr) {
+        wxTheApp->ExitMainLoop();
+        return false;
+    }
+    // A window refuses while a dialog or file operation of its own runs: it ends, and the close
+    // is asked for again.
+    if (top->Close())
+        g_closing = top;
+    return true;
 }
 
-gboolean CloseTopWindowOnce(gpointer)
+gboolean StepOnTimeout(gpointer)
 {
-    CloseTopWindow();
+    if (StepTowardsTheEnd())
+        return G_SOURCE_CONTINUE;
+    g_endingSource = 0;
     return G_SOURCE_REMOVE;
 }
 
@@ -83,14 +58,10 @@ gboolean CloseOnSignal(gpointer)
     // The close saves the window's place; a settings database another program holds must not
     // keep the program from ending.
     SetSettingsLockWaits(false);
-    if (g_shownModalDialogs == nullptr || !g_shownModalDialogs->EndAll()) {
-        CloseTopWindow();
-        return G_SOURCE_CONTINUE;
-    }
-    // Once the dialogs' loops have returned, so that what showed them has seen them end: a
-    // timeout at the events' own priority, since work waiting for the loop to be idle never runs
-    // while ticks that outlast their period keep it busy.
-    g_timeout_add(0, CloseTopWindowOnce, nullptr);
+    // The next steps on a timeout at the events' own priority: work waiting for the loop to be
+    // idle never runs while ticks that outlast their period keep it busy.
+    if (StepTowardsTheEnd() && g_endingSource == 0)
+        g_endingSource = g_timeout_add(kRetryMs, StepOnTimeout, nullptr);
     return G_SOURCE_CONTINUE;
 }
 
@@ -110,10 +81,7 @@ void ReportToolkitChecksOnStderr()
 
 void CloseTopWindowOnSignals()
 {
-    if (g_shownModalDialogs == nullptr) {
-        g_shownModalDialogs = new ShownModalDialogs;
-        g_shownModalDialogs->Register();
-    }
+    WatchShownLoops();
     g_unix_signal_add(SIGTERM, CloseOnSignal, nullptr);
     g_unix_signal_add(SIGINT, CloseOnSignal, nullptr);
 }

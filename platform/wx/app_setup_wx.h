@@ -1,7 +1,8 @@
 // What every program of ours sets up in its toolkit application: the toolkit's failed checks go
-// to standard error (never a dialog that would stop the program), and SIGTERM and SIGINT close
-// the top window through the main loop, so closing runs on the GUI thread like a user's, once
-// any modal dialog on the screen has been ended as its close box would end it.
+// to standard error (never a dialog that would stop the program), and SIGTERM and SIGINT end the
+// program through its main loop, so closing runs on the GUI thread like a user's: every loop on
+// the screen (dialogs, menus, boxes) is ended first as a user would end it, then the top window is
+// closed, again a moment later for as long as it refuses (while a dialog of its own still ends).
 #pragma once
 
 void ReportToolkitChecksOnStderr();

@@ -27,3 +27,13 @@ inline Point MainItem(const RasterRect& dialogUnits)
 inline const Point kLineWidth = MainItem({60, 5, 100, 17});
 inline const Point kGraphicsIntensity = MainItem({60, 40, 100, 52});
 inline const Point kFogIntensity = MainItem({60, 105, 100, 117});
+
+// The dialog made tall enough for its Main and Fog panels, and the centre of the Fog panel's first
+// item, "True 3D Fog", from its template rectangle in dialog units.
+inline constexpr Point kFogDialogSize{380, 900};
+inline constexpr Point kFogPanel{41, 465};
+inline const Point kTrue3dFog = [] {
+    const RasterRect pixels = ConvertDialogToPixels({5, 5, 61, 15});
+    return Point{kFogPanel.x + (pixels.left + pixels.right) / 2,
+                 kFogPanel.y + (pixels.top + pixels.bottom) / 2};
+}();

@@ -1,0 +1,136 @@
+// One SIGTERM ends the real zylhost with status 0 whatever loop it sits in: the control's context
+// menu, a menu of the container's menu bar, the control's modal dialogs (Properties, About, the
+// property list), the player on the whole screen, and the box that computes the control's fog,
+// which ends as its Abort ends it: no noise cube is left behind. Each state is reached by a
+// user's input in a container of its own on one display; it must end within the suite's limit.
+#include "apps/host/wx/test_support/zylhost_fixture.h"
+#include "shell/wx/test_support/parameter_dialog_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace zylhost_test;
+
+constexpr const char* kFrameTitle = "zylhost - page.html";
+
+class ZylhostTerminationGuiTest : public ZylhostFixture
+{
+  protected:
+    void SetUpCase() override
+    {
+        ASSERT_EQ(session_.Run(std::string(ZYLGEN) +
+                               " --seconds 30 --servers 1 --channels 1 --form streamable '" +
+                               (folder_ / "show.zyl").string() + "' >/dev/null"),
+                  0);
+        WritePage(
+            "<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" height=\"240\">\n"
+            "  <param name=\"Src\" value=\"show.zyl\">\n</object>\n");
+        // The fog's noise is looked for, and written, in the case's own cache.
+        ::setenv("XDG_CACHE_HOME", Cache().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ZylhostFixture::TearDown();
+        ::unsetenv("XDG_CACHE_HOME");
+    }
+
+    std::filesystem::path Cache() const { return folder_ / "cache"; }
+    bool Shown(const std::string& title)
+    {
+        return XSession::PollUntil([&] { return !WindowId(title).empty(); }, 20s);
+    }
+    void Keys(const std::string& keys)
+    {
+        session_.Run("xdotool windowactivate --sync " + WindowId(kFrameTitle) + " key --delay 200 " + keys);
+    }
+    void ClickAt(const std::string& window, int x, int y)
+    {
+        session_.Run("xdotool windowactivate --sync " + window + " mousemove --sync --window " + window +
+                     " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1");
+    }
+
+    // A container of its own for each state, with a new command pipe.
+    void RestartHost()
+    {
+        if (input_ >= 0)
+            close(input_);
+        input_ = -1;
+        sent_ = 0;
+        answered_ = 0;
+        std::error_code error;
+        std::filesystem::remove(folder_ / "input", error);
+        StartHost();
+    }
+
+    // The player's parameter dialog from P, made tall enough to show the Fog panel, and its
+    // "True 3D Fog" ticked.
+    bool TickTrue3dFog()
+    {
+        ClickAt(WindowId(kFrameTitle), 100, 100);
+        Keys("p");
+        if (!Shown("Zyl Player ActiveX Properties"))
+            return false;
+        const std::string dialog = WindowId("Zyl Player ActiveX Properties");
+        session_.Run("xdotool windowsize --sync " + dialog + " " + std::to_string(kFogDialogSize.x) + " " +
+                     std::to_string(kFogDialogSize.y));
+        ClickAt(dialog, kTrue3dFog.x, kTrue3dFog.y);
+        return Shown("Beam Vista");
+    }
+};
+
+TEST_F(ZylhostTerminationGuiTest, OneTerminationEndsTheContainerInEveryLoopItCanSitIn)
+{
+    const struct
+    {
+        const char* state;
+        std::function<bool()> reach;
+    } states[] = {
+        {"the control's context menu", [this] { return OpenContextMenu(); }},
+        {"the Control menu of the menu bar",
+         [this] {
+             const size_t before = VisibleWindows();
+             Keys("F10 Right");
+             return XSession::PollUntil([&] { return VisibleWindows() > before; }, 10s);
+         }},
+        {"the control's Properties",
+         [this] {
+             Keys("alt+c p");
+             return Shown("Zyl Player ActiveX Control Properties");
+         }},
+        {"the About box",
+         [this] {
+             Keys("alt+c a");
+             return Shown("About Zyl Player");
+         }},
+        {"the property list",
+         [this] {
+             Keys("alt+c l");
+             return Shown("Property List");
+         }},
+        {"the player on the whole screen",
+         [this] {
+             return Ask("set FullScreen 1") == "ok" &&
+                    XSession::PollUntil([&] { return CoversTheScreen(); }, 10s);
+         }},
+        {"the box that computes the fog", [this] { return TickTrue3dFog(); }},
+    };
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.state);
+        std::error_code error;
+        std::filesystem::remove_all(Cache(), error);
+        ASSERT_NO_FATAL_FAILURE(RestartHost());
+        EXPECT_TRUE(s.reach()) << "not reached";
+        EXPECT_EQ(WaitForEnd(), 0) << ReadFile(folder_ / "errors");
+        // An aborted fog computation writes no cube, nor any part of one.
+        EXPECT_FALSE(std::filesystem::exists(Cache() / "Velquon/Beamvista", error) &&
+                     !std::filesystem::is_empty(Cache() / "Velquon/Beamvista", error));
+    }
+}
+
+} // namespace

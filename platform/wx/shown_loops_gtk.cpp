@@ -1,0 +1,141 @@
+#include "platform/wx/shown_loops_gtk.h"
+
+#include <glib.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/event.h>
+#include <wx/modalhook.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The modal dialogs on the screen, innermost last. Once the loops are ended no dialog is shown:
+// what asked for one goes on as if it had been closed at once (the start-up opens every show of
+// the command line, each with its box, and every box would otherwise wait for an end of its own).
+class ShownModalDialogs final : public wxModalDialogHook
+{
+  public:
+    void EndAll()
+    {
+        ending_ = true;
+        // A copy is walked: a dialog that ended at once would leave the list.
+        const std::vector<wxDialog*> shown = shown_;
+        for (auto dialog = shown.rbegin(); dialog != shown.rend(); ++dialog)
+            End(**dialog);
+    }
+    bool Holds(const wxDialog* dialog) const { return std::ranges::find(shown_, dialog) != shown_.end(); }
+
+  protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (ending_)
+            return wxID_CANCEL;
+        shown_.push_back(dialog);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override { std::erase(shown_, dialog); }
+
+  private:
+    static void End(wxDialog& dialog)
+    {
+        // The message and file boxes are the toolkit's own dialogs, which end on a response.
+        GtkWidget* widget = static_cast<GtkWidget*>(dialog.GetHandle());
+        if (widget != nullptr && GTK_IS_DIALOG(widget))
+            gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+        else if (dialog.IsModal())
+            dialog.EndModal(wxID_CANCEL);
+    }
+
+    std::vector<wxDialog*> shown_;
+    bool ending_ = false;
+};
+
+// Made once and never destroyed: the toolkit's list of hooks may be gone before it would be.
+ShownModalDialogs* g_shownModalDialogs = nullptr;
+
+// The outermost shell of a menu: the popup itself, or the menu bar whose menu is open.
+GtkMenuShell* RootShellOf(GtkMenu* menu)
+{
+    GtkMenuShell* shell = GTK_MENU_SHELL(menu);
+    while (GtkWidget* parent = gtk_menu_shell_get_parent_shell(shell))
+        shell = GTK_MENU_SHELL(parent);
+    return shell;
+}
+
+// A popup menu's loop runs until the menu is hidden: each shown menu sits in a popup window of
+// its own, which the toolkit lists with the other top-level windows.
+void CloseShownMenus()
+{
+    std::vector<GtkMenuShell*> roots;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* window = windows; window != nullptr; window = window->next) {
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(window->data));
+        if (child == nullptr || !GTK_IS_MENU(child) || !gtk_widget_get_visible(child))
+            continue;
+        GtkMenuShell* root = RootShellOf(GTK_MENU(child));
+        if (std::ranges::find(roots, root) == roots.end())
+            roots.push_back(GTK_MENU_SHELL(g_object_ref(root)));
+    }
+    g_list_free(windows);
+    for (GtkMenuShell* root : roots) {
+        gtk_menu_shell_cancel(root);
+        g_object_unref(root);
+    }
+}
+
+// Closing a modeless dialog does what its close box does; a box whose close is refused stays.
+void CloseModelessDialogs()
+{
+    std::vector<wxDialog*> shown;
+    for (auto node = wxTopLevelWindows.GetFirst(); node != nullptr; node = node->GetNext()) {
+        auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
+        if (dialog != nullptr && dialog->IsShown() && !dialog->IsModal() &&
+            !g_shownModalDialogs->Holds(dialog) && !wxTheApp->IsScheduledForDestruction(dialog))
+            shown.push_back(dialog);
+    }
+    // One close may take others with it: each is looked for again before it is closed.
+    for (wxDialog* dialog : shown) {
+        if (wxTopLevelWindows.Find(dialog) != nullptr && !wxTheApp->IsScheduledForDestruction(dialog))
+            dialog->Close();
+    }
+}
+
+// A drag (the slider's knob held) ends as when another program takes the pointer: the window
+// that holds the capture hears that it lost it, and lets it go.
+void EndMouseCapture()
+{
+    if (wxWindow* window = wxWindow::GetCapture()) {
+        wxMouseCaptureLostEvent lost(window->GetId());
+        lost.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(lost);
+    }
+}
+
+} // namespace
+
+void WatchShownLoops()
+{
+    if (g_shownModalDialogs != nullptr)
+        return;
+    g_shownModalDialogs = new ShownModalDialogs;
+    g_shownModalDialogs->Register();
+}
+
+void EndShownLoops()
+{
+    WatchShownLoops();
+    g_shownModalDialogs->EndAll();
+    CloseShownMenus();
+    CloseModelessDialogs();
+    EndMouseCapture();
+}
+
+bool InsideNestedLoop()
+{
+    // The main loop runs its own events at the first depth of dispatching.
+    return wxTheApp == nullptr || wxTheApp->GetMainLoop() == nullptr || g_main_depth() > 1;
+}
