@@ -14,6 +14,7 @@
 
 #include "platform/core/gui_thread.h"
 #include "platform/core/internal/sqlite_statement.h"
+#include "platform/core/settings_lock_waits.h"
 
 namespace {
 
@@ -27,12 +28,10 @@ constexpr char kKeySeparator = '\\';
 constexpr int kBusyTimeoutMs = 5000;
 constexpr int kBusyPollMs = 10;
 
-constinit std::atomic<bool> lockWaitsAllowed{true};
-
 // SQLite's own timed wait, but one that a program that is ending can cut short.
 int WaitWhileLocked(void*, int attempts)
 {
-    if (!lockWaitsAllowed.load(std::memory_order_relaxed) || attempts * kBusyPollMs >= kBusyTimeoutMs) {
+    if (!SettingsLockWaitsAllowed() || attempts * kBusyPollMs >= kBusyTimeoutMs) {
         return 0;
     }
     sqlite3_sleep(kBusyPollMs);
@@ -465,14 +464,18 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path))
         GoOnWithout(openError_);
 }
 
-void SettingsStore::GoOnWithout(const std::string& reason)
+void SettingsStore::GoOnWithout(std::string reason)
 {
     lockedOut_ = true;
-    openError_ = reason;
     database_.reset();
-    std::fprintf(stderr,
-                 "%s: %s: the settings database is held by another program; this run goes on without it.\n",
-                 path_.c_str(), reason.c_str());
+    openError_ = std::move(reason);
+    // Said once a process: a plug-in's store, or another of the program's, goes on without it too.
+    if (NoteSettingsDatabaseHeldElsewhere()) {
+        std::fprintf(
+            stderr,
+            "%s: %s: the settings database is held by another program; this run goes on without it.\n",
+            path_.c_str(), openError_.c_str());
+    }
 }
 
 void SettingsStore::GoOnWithoutWhenLocked()
@@ -515,16 +518,19 @@ std::shared_ptr<SettingsStore> ProcessStore()
 
 } // namespace
 
+std::string SettingsDatabaseHeldReason()
+{
+    if (!SettingsDatabaseHeldElsewhere()) {
+        return std::string();
+    }
+    return "the settings database " + SettingsStore::DefaultPath() + " is held by another program";
+}
+
 std::shared_ptr<SettingsStore> CurrentSettingsStore()
 {
     SettingsStore* store = replacement.load(std::memory_order_acquire);
     // The caller owns a store it set: the pointer handed out does not.
     return store != nullptr ? std::shared_ptr<SettingsStore>(std::shared_ptr<void>(), store) : ProcessStore();
-}
-
-void SetSettingsLockWaits(bool allowed)
-{
-    lockWaitsAllowed.store(allowed, std::memory_order_relaxed);
 }
 
 SettingsStore* SetSettingsStore(SettingsStore* store)

@@ -14,8 +14,10 @@
 //   of another program) answers every read with nothing and every write with false, and leaves
 //   the file as it found it. So does a store that another process kept locked through the
 //   whole wait (five seconds), at the open or at any later call: it is given up for the rest
-//   of the run, with one line on standard error, so that the waits never add up. A store that may only be
-//   read (a read-only file or folder) answers reads and refuses writes. No call throws.
+//   of the run, and from then on no store of the process waits again and none says it again
+//   (settings_lock_waits.h): the process waits once, with one line on standard error. A store
+//   that may only be read (a read-only file or folder) answers reads and refuses writes. No call
+//   throws.
 // - One store object may be used from several threads; its calls are serialised.
 // - A failure leaves SQLite's own reason in LastError().
 // - CurrentSettingsStore() is the process's store; SetSettingsStore() and ScopedSettingsStore put
@@ -72,7 +74,7 @@ class SettingsStore
     class Database;
 
     // Call with mutex_ held.
-    void GoOnWithout(const std::string& reason);
+    void GoOnWithout(std::string reason);
     void GoOnWithoutWhenLocked();
 
     std::string path_;
@@ -91,7 +93,7 @@ std::shared_ptr<SettingsStore> CurrentSettingsStore();
 SettingsStore* SetSettingsStore(SettingsStore* store);
 using ScopedSettingsStore = ScopedService<SettingsStore, SetSettingsStore>;
 
-// Whether a call may wait for another process's lock (it may, at first). A program that was told
-// to end turns the waits off: a call that meets a lock then fails at once and gives its store up,
-// and the end never waits on the database. Any thread.
-void SetSettingsLockWaits(bool allowed);
+// Once a store of the process (the plug-in's included) was given up for another program's lock:
+// "the settings database <DefaultPath()> is held by another program", the reason to give for a
+// failure that follows from it; else empty.
+std::string SettingsDatabaseHeldReason();

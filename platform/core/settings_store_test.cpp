@@ -1,5 +1,8 @@
 #include "foundation/files/test_support/temp_folder.h"
+#include "platform/core/settings_lock_waits.h"
 #include "platform/core/settings_store.h"
+#include "platform/core/test_support/database_lock_holder.h"
+#include "platform/core/test_support/processes_at_once.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,18 +54,6 @@ class EnvOverride
     const char* name_;
     std::optional<std::string> old_;
 };
-
-// Runs body in a child process and answers whether it returned true there.
-bool RunInChild(const std::function<bool()>& body)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        std::_Exit(body() ? EXIT_SUCCESS : EXIT_FAILURE);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == EXIT_SUCCESS;
-}
 
 // The superuser writes through any file mode, so a read-only file is only read-only to others.
 bool DropPrivileges()
@@ -526,28 +517,10 @@ TEST_F(SettingsStoreTest, ScopedStoreIsCurrentWhileItLives)
     EXPECT_EQ(CurrentSettingsStore(), shared);
 }
 
-// Another program's connection that holds the database until it goes.
-class LockHolder
-{
-  public:
-    LockHolder(const fs::path& file, const char* sql)
-    {
-        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        held_ = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~LockHolder() { sqlite3_close(db_); }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-    bool Held() const { return held_; }
-
-  private:
-    sqlite3* db_ = nullptr;
-    bool held_ = false;
-};
-
-// A lock that another program keeps through the whole wait costs that one wait, not one a call:
-// the store is given up for the run (it reads nothing, writes nothing, and the process's store is
-// not tried again) and says so once on standard error.
+// A lock that another program keeps through the whole wait costs that one wait, not one a call
+// nor one a store: the store is given up for the run (it reads nothing, writes nothing, and the
+// process's store is not tried again), no other store of the process waits again, and the process
+// says so once on standard error.
 TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
 {
     const std::vector<uint8_t> one = Bytes({1, 0, 0, 0});
@@ -558,7 +531,7 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
     }
     // Held while writing: the store opens and reads, and its first write is the one wait.
     {
-        LockHolder writer(StorePath(), "BEGIN IMMEDIATE");
+        DatabaseLockHolder writer(StorePath(), "BEGIN IMMEDIATE");
         ASSERT_TRUE(writer.Held());
         SettingsStore store(StorePath().string());
         const std::optional<SettingsStore::KeyId> key =
@@ -569,6 +542,12 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
         EXPECT_FALSE(store.SetValue(*key, "Y", SettingsValueType::Dword, one));
         EXPECT_FALSE(store.GetValue(*key, "X")) << "given up: the callers keep their defaults";
         EXPECT_FALSE(store.SetValue(*key, "Z", SettingsValueType::Dword, one));
+        SettingsStore other(StorePath().string());
+        const std::optional<SettingsStore::KeyId> otherKey =
+            other.OpenKey(SettingsRoot::CurrentUser, kProgramKey, false);
+        ASSERT_TRUE(otherKey) << "reads are not held up";
+        EXPECT_FALSE(other.SetValue(*otherKey, "Y", SettingsValueType::Dword, one));
+        EXPECT_TRUE(other.LockedOut());
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(said,
                   StorePath().string() +
@@ -579,7 +558,7 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
     }
     // A program that is ending waits for nothing: the lock gives the store up at once.
     {
-        LockHolder writer(StorePath(), "BEGIN IMMEDIATE");
+        DatabaseLockHolder writer(StorePath(), "BEGIN IMMEDIATE");
         SettingsStore store(StorePath().string());
         const std::optional<SettingsStore::KeyId> key =
             store.OpenKey(SettingsRoot::CurrentUser, kProgramKey, false);
@@ -594,7 +573,7 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
     // Held from before the start, readers and all: the open is the one wait, and the process's
     // store stays the one given up.
     const fs::path fresh = folder_.Path() / "held.db";
-    LockHolder holder(fresh, "BEGIN EXCLUSIVE; CREATE TABLE t(x)");
+    DatabaseLockHolder holder(fresh, "BEGIN EXCLUSIVE; CREATE TABLE t(x)");
     ASSERT_TRUE(holder.Held());
     EnvOverride database("ZYL_SETTINGS_DB", fresh.c_str());
     testing::internal::CaptureStderr();
@@ -605,6 +584,7 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     EXPECT_TRUE(store->LockedOut());
     EXPECT_FALSE(store->OpenKey(SettingsRoot::CurrentUser, kProgramKey, true));
+    SetSettingsLockWaits(true);
 }
 
 } // namespace

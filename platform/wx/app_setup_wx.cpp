@@ -1,6 +1,6 @@
 #include "platform/wx/app_setup_wx.h"
 
-#include "platform/core/settings_store.h"
+#include "platform/core/settings_lock_waits.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>

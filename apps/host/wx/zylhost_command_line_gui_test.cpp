@@ -1,5 +1,6 @@
 // zylhost's command line where it must end at once with a reason: options without their value,
 // FIFOs where a page or a library belongs, a settings database that cannot be written.
+#include "platform/core/test_support/database_lock_holder.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/gui_case_fixture.h"
 
@@ -75,6 +76,29 @@ TEST_F(ZylhostCommandLineGuiTest, ARegistrationThatCannotBeWrittenNamesTheDataba
     EXPECT_EQ(Host("--regserver=" + library, said, database), EXIT_FAILURE);
     EXPECT_NE(
         said.find("the settings database " + database + " could not be written (file is not a database)"),
+        std::string::npos)
+        << said;
+}
+
+// A database that another program holds from before the start: the program and the library it
+// registers wait for it once between them, and the failure says why.
+TEST_F(ZylhostCommandLineGuiTest, ARegistrationOnAHeldDatabaseWaitsOnceAndSaysWhy)
+{
+    const std::string database = Path("held.db");
+    DatabaseLockHolder holder(database, "BEGIN EXCLUSIVE; CREATE TABLE t(x)");
+    ASSERT_TRUE(holder.Held());
+    const std::string library =
+        (std::filesystem::path(ZYLHOST).parent_path() / "libZylPlayerActiveX.so").string();
+    std::string said;
+    EXPECT_EQ(Host("--regserver=" + library, said, database), EXIT_FAILURE);
+    const std::string givenUp = "this run goes on without it";
+    size_t givenUpLines = 0;
+    for (size_t at = said.find(givenUp); at != std::string::npos; at = said.find(givenUp, at + 1)) {
+        ++givenUpLines;
+    }
+    EXPECT_EQ(givenUpLines, 1u) << said;
+    EXPECT_NE(
+        said.find("failed: 0x80040200: the settings database " + database + " is held by another program"),
         std::string::npos)
         << said;
 }
