@@ -1,6 +1,7 @@
 #include "platform/core/settings_lock_waits.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <dlfcn.h>
 
@@ -33,6 +34,29 @@ LockState& ProcessState()
     return *state;
 }
 
+// Set before the first handler is chained, so that a handler never meets a first initialisation.
+LockState* signalState = nullptr;
+struct sigaction handlersBefore[NSIG];
+
+void EndWaitsThenPassOn(int signal, siginfo_t* info, void* context)
+{
+    signalState->fetch_or(kWaitsEnded, std::memory_order_relaxed);
+    const struct sigaction& before = handlersBefore[signal];
+    if ((before.sa_flags & SA_SIGINFO) != 0) {
+        before.sa_sigaction(signal, info, context);
+    } else {
+        before.sa_handler(signal);
+    }
+}
+
+bool HasOwnHandler(const struct sigaction& action)
+{
+    if ((action.sa_flags & SA_SIGINFO) != 0) {
+        return action.sa_sigaction != nullptr;
+    }
+    return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
+}
+
 } // namespace
 
 void SetSettingsLockWaits(bool allowed)
@@ -47,6 +71,27 @@ void SetSettingsLockWaits(bool allowed)
 bool SettingsLockWaitsAllowed()
 {
     return ProcessState().load(std::memory_order_relaxed) == 0;
+}
+
+void EndSettingsLockWaitsOnSignal(int signal)
+{
+    struct sigaction current
+    {
+    };
+    if (signal <= 0 || signal >= NSIG || sigaction(signal, nullptr, &current) != 0 ||
+        !HasOwnHandler(current)) {
+        return;
+    }
+    // Chained once: a second time would pass the signal on to itself.
+    if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == &EndWaitsThenPassOn) {
+        return;
+    }
+    signalState = &ProcessState();
+    handlersBefore[signal] = current;
+    struct sigaction chained = current;
+    chained.sa_flags |= SA_SIGINFO;
+    chained.sa_sigaction = &EndWaitsThenPassOn;
+    sigaction(signal, &chained, nullptr);
 }
 
 bool NoteSettingsDatabaseHeldElsewhere()

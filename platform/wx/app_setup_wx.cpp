@@ -116,4 +116,8 @@ void CloseTopWindowOnSignals()
     }
     g_unix_signal_add(SIGTERM, CloseOnSignal, nullptr);
     g_unix_signal_add(SIGINT, CloseOnSignal, nullptr);
+    // The main loop sees the signals only once the GUI thread is back in it, which a wait for the
+    // settings database would hold up.
+    EndSettingsLockWaitsOnSignal(SIGTERM);
+    EndSettingsLockWaitsOnSignal(SIGINT);
 }
