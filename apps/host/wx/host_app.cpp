@@ -110,6 +110,10 @@ bool HostApp::CollectObjects(std::vector<HostObjectRequest>& requests)
 bool HostApp::OnInit()
 {
     ReportToolkitChecksOnStderr();
+    // The frame closes on SIGTERM and SIGINT, so the objects are let go in order. Set before the
+    // objects are made: making one may wait for the settings database, and a signal must cut
+    // that wait short and end the program as well.
+    CloseTopWindowOnSignals();
     // The control's pictures are PNG files.
     wxImage::AddHandler(new wxPNGHandler);
     std::vector<HostObjectRequest> requests;
@@ -146,8 +150,6 @@ bool HostApp::OnInit()
         }
         event.Skip();
     });
-    // The frame closes on SIGTERM and SIGINT, so the objects are let go in order.
-    CloseTopWindowOnSignals();
     return true;
 }
 
