@@ -2,7 +2,8 @@
 //
 // One SQLite database holds the settings of every process of the user, so that the player and
 // the control in another process share them: every write is one transaction, the database runs
-// in WAL mode and waits for a busy writer instead of failing at once.
+// in WAL mode, and a call that meets another process's lock waits for it instead of failing at
+// once (also where SQLite itself would not wait: the call is tried again within the wait).
 //
 // Contract:
 // - A key path is split on '\' only; '/' is an ordinary character of a key name. Empty parts
@@ -74,6 +75,7 @@ class SettingsStore
     class Database;
 
     // Call with mutex_ held.
+    Database* BeginCall();
     void GoOnWithout(std::string reason);
     void GoOnWithoutWhenLocked();
 

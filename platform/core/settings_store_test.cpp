@@ -406,57 +406,75 @@ TEST_F(SettingsStoreTest, DatabaseOfAnotherProgramIsLeftUntouched)
     }
 }
 
-TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing)
+// Three programs writing at once, each its own values into keys they share, from the first open
+// of a new database and into one that already exists: every write waits for the others, also
+// where SQLite itself would answer at once, and none is lost.
+TEST_F(SettingsStoreTest, ProcessesWritingAtOnceLoseNothing)
 {
-    constexpr int kProcesses = 2;
+    constexpr int kProcesses = 3;
     constexpr int kValuesPerProcess = 2500;
     constexpr int kSubKeys = 10;
-    const std::string path = StorePath().string();
     auto keyPath = [](int n) { return "Shared\\Sub" + std::to_string(n % kSubKeys); };
     auto valueName = [](int process, int n) {
         return "p" + std::to_string(process) + "_" + std::to_string(n);
     };
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "an existing database" : "a new database");
+        const std::string path = (folder_.Path() / (existing ? "existing.db" : "new.db")).string();
+        if (existing) {
+            ASSERT_TRUE(RunInChild([&] {
+                return SettingsStore(path).OpenKey(SettingsRoot::CurrentUser, "Shared", true).has_value();
+            }));
+        }
+        std::vector<std::function<bool()>> writers;
+        for (int process = 0; process < kProcesses; ++process) {
+            writers.push_back([&, process] {
+                SettingsStore store(path);
+                bool ok = true;
+                for (int n = 0; n < kValuesPerProcess && ok; ++n) {
+                    auto key = store.OpenKey(SettingsRoot::CurrentUser, keyPath(n), true);
+                    ok = key && store.SetValue(*key, valueName(process, n), SettingsValueType::Dword,
+                                               EncodeSettingsDword(static_cast<uint32_t>(n)));
+                }
+                return ok;
+            });
+        }
+        EXPECT_EQ(RunAtOnce(writers), kProcesses);
 
-    int startGate[2];
-    ASSERT_EQ(pipe(startGate), 0);
-    std::vector<pid_t> children;
-    for (int process = 0; process < kProcesses; ++process) {
-        const pid_t child = fork();
-        if (child == 0) {
-            close(startGate[1]);
-            char byte;
-            // Both writers wait here until the parent lets them go together.
-            bool ok = read(startGate[0], &byte, 1) == 0;
-            SettingsStore store(path);
-            for (int n = 0; n < kValuesPerProcess && ok; ++n) {
-                auto key = store.OpenKey(SettingsRoot::CurrentUser, keyPath(n), true);
-                ok = key && store.SetValue(*key, valueName(process, n), SettingsValueType::Dword,
-                                           EncodeSettingsDword(static_cast<uint32_t>(n)));
+        SettingsStore store(path);
+        int found = 0;
+        for (int process = 0; process < kProcesses; ++process) {
+            for (int n = 0; n < kValuesPerProcess; ++n) {
+                auto key = store.OpenKey(SettingsRoot::CurrentUser, keyPath(n), false);
+                auto value = key ? store.GetValue(*key, valueName(process, n)) : std::nullopt;
+                found += value && DecodeSettingsDword(value->data) == static_cast<uint32_t>(n);
             }
-            std::_Exit(ok ? EXIT_SUCCESS : EXIT_FAILURE);
         }
-        ASSERT_GT(child, 0);
-        children.push_back(child);
+        EXPECT_EQ(found, kProcesses * kValuesPerProcess);
+        EXPECT_EQ(ReadRawValues(path).size(), static_cast<size_t>(kProcesses * kValuesPerProcess));
     }
-    close(startGate[0]);
-    close(startGate[1]);
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS);
-    }
+}
 
-    SettingsStore store(path);
-    int found = 0;
-    for (int process = 0; process < kProcesses; ++process) {
-        for (int n = 0; n < kValuesPerProcess; ++n) {
-            auto key = store.OpenKey(SettingsRoot::CurrentUser, keyPath(n), false);
-            auto value = key ? store.GetValue(*key, valueName(process, n)) : std::nullopt;
-            found += value && DecodeSettingsDword(value->data) == static_cast<uint32_t>(n);
+// A new database that several programs open at the same moment: one makes it, the others wait
+// for it and use it, none takes it for another program's or gives it up.
+TEST_F(SettingsStoreTest, ProcessesOpeningANewDatabaseAtOnceAllWriteToIt)
+{
+    constexpr int kRounds = 20;
+    constexpr int kProcesses = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = (folder_.Path() / ("round" + std::to_string(round) + ".db")).string();
+        std::vector<std::function<bool()>> writers;
+        for (int process = 0; process < kProcesses; ++process) {
+            writers.push_back([&, process] {
+                SettingsStore store(path);
+                auto key = store.OpenKey(SettingsRoot::ClassesRoot, "Shared", true);
+                return key && store.SetValue(*key, std::to_string(process), SettingsValueType::Dword,
+                                             EncodeSettingsDword(1));
+            });
         }
+        EXPECT_EQ(RunAtOnce(writers), kProcesses) << "round " << round;
+        EXPECT_EQ(ReadRawValues(path).size(), static_cast<size_t>(kProcesses)) << "round " << round;
     }
-    EXPECT_EQ(found, kProcesses * kValuesPerProcess);
-    EXPECT_EQ(ReadRawValues(StorePath()).size(), static_cast<size_t>(kProcesses * kValuesPerProcess));
 }
 
 struct PathCase
