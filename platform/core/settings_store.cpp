@@ -157,6 +157,10 @@ class SettingsStore::Database
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // The write lock, held until EndGroup; the calls between are one transaction.
+    bool BeginGroup();
+    bool EndGroup();
+
     std::optional<KeyId> FindKey(SettingsRoot root, const std::vector<std::string_view>& parts);
     std::optional<KeyId> CreateKey(SettingsRoot root, const std::vector<std::string_view>& parts);
     bool SetValue(KeyId key, std::string_view name, SettingsValueType type, std::span<const uint8_t> data);
@@ -187,13 +191,16 @@ class SettingsStore::Database
     bool Configure();
     Content Inspect();
     bool PrepareStatements();
-    // Runs body in one write transaction, committed when body returns true.
+    // Runs body in one write transaction, committed when body returns true; inside a group, as
+    // one step of the group's transaction.
     template <typename Body> bool WriteTransaction(Body body);
+    template <typename Body> bool GroupStep(Body body);
     std::optional<KeyId> FindChild(KeyId parent, std::string_view name);
 
     sqlite3* db_;
     LockWait wait_;
     bool lockMet_ = false;
+    bool inGroup_ = false;
     std::string reason_;
     std::unique_ptr<SqliteStatement> selectKey_;
     std::unique_ptr<SqliteStatement> insertKey_;
@@ -442,6 +449,9 @@ bool SettingsStore::Database::PrepareStatements()
 
 template <typename Body> bool SettingsStore::Database::WriteTransaction(Body body)
 {
+    if (inGroup_) {
+        return GroupStep(body);
+    }
     return Retried([&] {
         // IMMEDIATE takes the write lock first, so the body never has to turn a read into a write.
         if (Exec("BEGIN IMMEDIATE") && body() && Exec("COMMIT")) {
@@ -451,6 +461,46 @@ template <typename Body> bool SettingsStore::Database::WriteTransaction(Body bod
         RollBack();
         return false;
     });
+}
+
+// The group holds the write lock: a step fails only for itself, and is undone alone.
+template <typename Body> bool SettingsStore::Database::GroupStep(Body body)
+{
+    if (!Exec("SAVEPOINT step")) {
+        NoteResult();
+        return false;
+    }
+    if (body()) {
+        return Exec("RELEASE step");
+    }
+    NoteResult();
+    Exec("ROLLBACK TO step");
+    Exec("RELEASE step");
+    return false;
+}
+
+bool SettingsStore::Database::BeginGroup()
+{
+    inGroup_ = Retried([&] {
+        const bool begun = Exec("BEGIN IMMEDIATE");
+        NoteResult();
+        return begun;
+    });
+    return inGroup_;
+}
+
+bool SettingsStore::Database::EndGroup()
+{
+    if (!inGroup_) {
+        return false;
+    }
+    inGroup_ = false;
+    if (Exec("COMMIT")) {
+        return true;
+    }
+    NoteResult();
+    RollBack();
+    return false;
 }
 
 std::optional<SettingsStore::KeyId> SettingsStore::Database::FindChild(KeyId parent, std::string_view name)
@@ -738,4 +788,36 @@ bool SettingsStore::DeleteKey(SettingsRoot root, std::string_view path)
     const bool deleted = key && database->DeleteKeyTree(*key);
     GoOnWithoutWhenLocked();
     return deleted;
+}
+
+bool SettingsStore::BeginWriteGroup()
+{
+    std::lock_guard lock(mutex_);
+    Database* database = BeginCall();
+    const bool begun = database != nullptr && database->BeginGroup();
+    GoOnWithoutWhenLocked();
+    return begun;
+}
+
+bool SettingsStore::EndWriteGroup()
+{
+    std::lock_guard lock(mutex_);
+    return database_ && database_->EndGroup();
+}
+
+SettingsWriteGroup::SettingsWriteGroup(std::shared_ptr<SettingsStore> store) : store_(std::move(store))
+{
+    begun_ = store_->BeginWriteGroup();
+}
+
+SettingsWriteGroup::~SettingsWriteGroup()
+{
+    Commit();
+}
+
+bool SettingsWriteGroup::Commit()
+{
+    const bool committed = begun_ && store_->EndWriteGroup();
+    begun_ = false;
+    return committed;
 }

@@ -71,6 +71,10 @@ class SettingsStore
     // Deletes the key with all keys and values below it; a root cannot be deleted.
     bool DeleteKey(SettingsRoot root, std::string_view path);
 
+    // SettingsWriteGroup's two ends.
+    bool BeginWriteGroup();
+    bool EndWriteGroup();
+
   private:
     class Database;
 
@@ -99,3 +103,25 @@ using ScopedSettingsStore = ScopedService<SettingsStore, SetSettingsStore>;
 // "the settings database <DefaultPath()> is held by another program", the reason to give for a
 // failure that follows from it; else empty.
 std::string SettingsDatabaseHeldReason();
+
+// Makes the store's calls while it lives one write transaction: another process's writes come
+// wholly before or after them, never between (a registration and an unregistration at once never
+// mix, and no key is deleted between its opening and its writing). It takes the write lock at once,
+// waiting for it as a write does, and holds it to the end: keep it short. Each call in it still
+// succeeds or fails alone; the end commits what succeeded. One at a time on a store, on the thread
+// that makes the calls (another thread's calls would join it).
+class SettingsWriteGroup
+{
+  public:
+    explicit SettingsWriteGroup(std::shared_ptr<SettingsStore> store);
+    ~SettingsWriteGroup();
+    SettingsWriteGroup(const SettingsWriteGroup&) = delete;
+    SettingsWriteGroup& operator=(const SettingsWriteGroup&) = delete;
+
+    // Ends the group now; false when it could not be begun or its writes could not be committed.
+    bool Commit();
+
+  private:
+    std::shared_ptr<SettingsStore> store_;
+    bool begun_ = false;
+};
