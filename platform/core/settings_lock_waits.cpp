@@ -75,9 +75,7 @@ bool SettingsLockWaitsAllowed()
 
 void EndSettingsLockWaitsOnSignal(int signal)
 {
-    struct sigaction current
-    {
-    };
+    struct sigaction current = {};
     if (signal <= 0 || signal >= NSIG || sigaction(signal, nullptr, &current) != 0 ||
         !HasOwnHandler(current)) {
         return;

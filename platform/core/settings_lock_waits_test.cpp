@@ -22,9 +22,7 @@ void ProgramHandler(int)
 TEST(SettingsLockWaitsTest, ASignalTurnsTheWaitsOffBeforeTheProgramsHandlerRuns)
 {
     EXPECT_TRUE(RunInChild([] {
-        struct sigaction action
-        {
-        };
+        struct sigaction action = {};
         action.sa_handler = &ProgramHandler;
         sigaction(SIGTERM, &action, nullptr);
         EndSettingsLockWaitsOnSignal(SIGTERM);
@@ -43,12 +41,8 @@ TEST(SettingsLockWaitsTest, ASignalWithoutAHandlerIsLeftAlone)
         signal(SIGUSR1, SIG_IGN);
         EndSettingsLockWaitsOnSignal(SIGUSR1);
         EndSettingsLockWaitsOnSignal(SIGUSR2);
-        struct sigaction ignored
-        {
-        };
-        struct sigaction untouched
-        {
-        };
+        struct sigaction ignored = {};
+        struct sigaction untouched = {};
         sigaction(SIGUSR1, nullptr, &ignored);
         sigaction(SIGUSR2, nullptr, &untouched);
         raise(SIGUSR1);
