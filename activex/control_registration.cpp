@@ -4,6 +4,7 @@
 #include "activex/control_type_library.h"
 #include "foundation/registry/reg_key.h"
 #include "platform/com/cat_register.h"
+#include "platform/core/settings_store.h"
 
 #include <string>
 
@@ -203,18 +204,30 @@ bool UpdateRegistryAll(bool registering, const std::string& modulePath)
 
 } // namespace
 
+// Each registration and unregistration is one write transaction of the store: run by several
+// programs at once, they come one after the other, and none deletes a key that another has just
+// opened to write into.
 HRESULT RegisterControlModule(const std::string& modulePath)
 {
+    SettingsWriteGroup group(CurrentSettingsStore());
     if (!RegisterTypeLib(modulePath)) {
         return SELFREG_E_TYPELIB;
     }
-    return UpdateRegistryAll(true, modulePath) ? S_OK : SELFREG_E_CLASS;
+    if (!UpdateRegistryAll(true, modulePath)) {
+        return SELFREG_E_CLASS;
+    }
+    // Not committed: nothing of it was written.
+    return group.Commit() ? S_OK : SELFREG_E_TYPELIB;
 }
 
 HRESULT UnregisterControlModule()
 {
+    SettingsWriteGroup group(CurrentSettingsStore());
     if (!UnregisterTypeLib()) {
         return SELFREG_E_TYPELIB;
     }
-    return UpdateRegistryAll(false, std::string()) ? S_OK : SELFREG_E_CLASS;
+    if (!UpdateRegistryAll(false, std::string())) {
+        return SELFREG_E_CLASS;
+    }
+    return group.Commit() ? S_OK : SELFREG_E_TYPELIB;
 }

@@ -4,10 +4,12 @@
 #include "foundation/registry/reg_key.h"
 #include "params/test_support/beamvista_test_util.h"
 #include "platform/core/settings_store.h"
+#include "platform/core/test_support/processes_at_once.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -104,6 +106,14 @@ std::vector<std::string> RegisteredLines()
     return Sorted(lines);
 }
 
+std::vector<std::string> UnregisteredLines()
+{
+    std::vector<std::string> lines = KeptLines();
+    lines.push_back("Interface");
+    lines.push_back("TypeLib");
+    return Sorted(lines);
+}
+
 class ControlRegistrationTest : public ::testing::Test
 {
   protected:
@@ -134,16 +144,30 @@ TEST_F(ControlRegistrationTest, UnregisteringKeepsTheExtensionFullPageAndCategor
 {
     ASSERT_EQ(RegisterControlModule(kModule), S_OK);
     ASSERT_EQ(UnregisterControlModule(), S_OK);
-    std::vector<std::string> expected = KeptLines();
-    expected.push_back("Interface");
-    expected.push_back("TypeLib");
-    EXPECT_EQ(Dump(), Sorted(expected));
+    EXPECT_EQ(Dump(), UnregisteredLines());
 }
 
 TEST_F(ControlRegistrationTest, UnregisteringWhatWasNeverRegisteredLeavesTheStoreAlone)
 {
     EXPECT_EQ(UnregisterControlModule(), SELFREG_E_TYPELIB);
     EXPECT_TRUE(Dump().empty());
+}
+
+// Programs that register and unregister the control at the same moment, over a registration that
+// is there: each one succeeds, one after the other, and the store holds what the last one left,
+// whole. Each in a process of its own, as the programs would be.
+TEST_F(ControlRegistrationTest, RegistrationsAndAnUnregistrationAtOnceAllSucceed)
+{
+    constexpr int kRounds = 10;
+    const std::function<bool()> registers = [] { return RegisterControlModule(kModule) == S_OK; };
+    const std::function<bool()> unregisters = [] { return UnregisterControlModule() == S_OK; };
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(RunInChild(registers));
+        EXPECT_EQ(RunAtOnce({registers, unregisters, registers}), 3);
+        const std::vector<std::string> left = Dump();
+        EXPECT_TRUE(left == RegisteredLines() || left == UnregisteredLines());
+    }
 }
 
 TEST_F(ControlRegistrationTest, AStoreThatRefusesWritesFailsAtTheTypeLibrary)

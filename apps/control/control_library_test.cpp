@@ -5,6 +5,9 @@
 #include "platform/com/class_factory.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/module_exports.h"
+#include "platform/core/settings_lock_waits.h"
+#include "platform/core/settings_store.h"
+#include "platform/core/test_support/database_lock_holder.h"
 
 #include <algorithm>
 #include <array>
@@ -149,6 +152,22 @@ TEST_F(ControlLibraryTest, CanUnloadOnlyWithoutObjectsAndLocks)
     EXPECT_EQ(canUnloadNow_(), S_FALSE);
     ASSERT_EQ(factory->LockServer(false), S_OK);
     EXPECT_EQ(canUnloadNow_(), S_OK);
+}
+
+// The library's copies of our libraries hold a settings store of their own, which still follows
+// the program that loaded it: a program that is ending waits for no lock, and once the program's
+// store was given up for one, the library's waits no more and says it no more.
+TEST_F(ControlLibraryTest, ItsSettingsStoreFollowsTheProgramsLockWaits)
+{
+    DatabaseLockHolder holder(std::getenv("ZYL_SETTINGS_DB"), "BEGIN EXCLUSIVE; CREATE TABLE t(x)");
+    ASSERT_TRUE(holder.Held());
+    SetSettingsLockWaits(false);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(CurrentSettingsStore()->LockedOut());
+    EXPECT_EQ(registerServer_(), static_cast<HRESULT>(0x80040200));
+    const std::string said = testing::internal::GetCapturedStderr();
+    SetSettingsLockWaits(true);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 // The control answers with the library's own version record: 1.0.0.1.

@@ -23,6 +23,11 @@ std::string RegistrationStoreProblem(HRESULT result)
     if (result != SELFREG_E_TYPELIB && result != SELFREG_E_CLASS) {
         return std::string();
     }
+    // The library's store was given up for another program's lock: opening the program's own
+    // would only meet the lock again.
+    if (const std::string held = SettingsDatabaseHeldReason(); !held.empty()) {
+        return ": " + held;
+    }
     const std::shared_ptr<SettingsStore> store = CurrentSettingsStore();
     std::string text = ": the settings database " + store->Path() + " could not be written";
     if (!store->IsOpen()) {

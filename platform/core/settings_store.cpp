@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "platform/core/gui_thread.h"
+#include "platform/core/internal/lock_wait.h"
 #include "platform/core/internal/sqlite_statement.h"
+#include "platform/core/settings_lock_waits.h"
 
 namespace {
 
@@ -23,21 +25,6 @@ constexpr char kConfigFolderBelowHome[] = ".config";
 constexpr char kStoreBelowConfig[] = "Velquon/RodaZI/registry.db";
 
 constexpr char kKeySeparator = '\\';
-// Long enough to outlast another process's write, short enough not to hang the program.
-constexpr int kBusyTimeoutMs = 5000;
-constexpr int kBusyPollMs = 10;
-
-constinit std::atomic<bool> lockWaitsAllowed{true};
-
-// SQLite's own timed wait, but one that a program that is ending can cut short.
-int WaitWhileLocked(void*, int attempts)
-{
-    if (!lockWaitsAllowed.load(std::memory_order_relaxed) || attempts * kBusyPollMs >= kBusyTimeoutMs) {
-        return 0;
-    }
-    sqlite3_sleep(kBusyPollMs);
-    return 1;
-}
 constexpr int64_t kSchemaVersion = 1;
 
 // The two roots are fixed rows, so that every key has a parent row to hang from.
@@ -116,6 +103,19 @@ std::string ImmutableUri(const std::string& path)
     return uri + "?immutable=1";
 }
 
+// Another connection's lock, whether SQLite waited for it or not (PROTOCOL: WAL's own retries at
+// a contended lock ran out).
+bool IsLock(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL;
+}
+
+bool IsFailure(int code)
+{
+    return code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE;
+}
+
 std::string UserConfigFolder()
 {
     const char* configHome = std::getenv(kConfigHomeVariable);
@@ -134,22 +134,32 @@ std::string UserConfigFolder()
 } // namespace
 
 // The connection with its prepared statements; exists only while the store is usable.
+//
+// SQLite waits (through the busy handler) for most locks, but in WAL mode it answers some at once:
+// while a new database is set up, when a read must become a write, during recovery. Whatever met
+// a lock is therefore tried again, whole, within the call's one wait (LockWait): a statement, a
+// write transaction from its BEGIN, the setting up of the file.
 class SettingsStore::Database
 {
   public:
     // Null when the file cannot be used; reason then says why, and locked whether another
     // process's lock outlasted the wait.
     static std::unique_ptr<Database> Open(const std::string& path, std::string& reason, bool& locked);
-    std::string Reason() const { return sqlite3_errmsg(db_); }
-    // The last call failed because another process held the database through the whole wait.
-    bool Locked() const
-    {
-        const int code = sqlite3_errcode(db_) & 0xff;
-        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    }
+    // SQLite's reason for the last failure.
+    const std::string& Reason() const { return reason_; }
+    // A call of the store begins: it gets a wait of its own.
+    void BeginCall() { wait_ = LockWait(); }
+    // The call failed because another process held the database through the whole wait.
+    bool LockedOut() const { return wait_.Over(); }
     // Why Inspect could not read the file as a database; empty when it could.
     const std::string& Unreadable() const { return unreadable_; }
     ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The write lock, held until EndGroup; the calls between are one transaction.
+    bool BeginGroup();
+    bool EndGroup();
 
     std::optional<KeyId> FindKey(SettingsRoot root, const std::vector<std::string_view>& parts);
     std::optional<KeyId> CreateKey(SettingsRoot root, const std::vector<std::string_view>& parts);
@@ -160,22 +170,38 @@ class SettingsStore::Database
     bool IsEmptyKey(KeyId key);
 
   private:
-    explicit Database(sqlite3* db);
+    Database(sqlite3* db, LockWait wait);
 
     enum class Content { Empty, Ours, Foreign };
+    enum class Setup { Ready, ReadOnly, Failed };
 
     static sqlite3* Connect(const std::string& path, int flags, std::string& reason);
+    static int WaitWhileLocked(void* database, int attempts);
+    static std::unique_ptr<Database> OpenReadOnly(const std::string& path, std::string& reason,
+                                                  LockWait& wait);
     bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // Keeps what the statement just run left: SQLite's reason for a failure (before a rollback
+    // forgets it) and whether it met another connection's lock.
+    void NoteResult();
+    // Tries attempt again while it meets a lock and the call's wait goes on.
+    template <typename Attempt> auto Retried(Attempt attempt);
+    bool RollBack();
+    Setup SetUp();
+    bool MakeSchema();
     bool Configure();
     Content Inspect();
-    bool EnsureSchema();
-    std::optional<int64_t> SchemaVersion();
     bool PrepareStatements();
-    // Runs body in one write transaction, committed when body returns true.
+    // Runs body in one write transaction, committed when body returns true; inside a group, as
+    // one step of the group's transaction.
     template <typename Body> bool WriteTransaction(Body body);
+    template <typename Body> bool GroupStep(Body body);
     std::optional<KeyId> FindChild(KeyId parent, std::string_view name);
 
     sqlite3* db_;
+    LockWait wait_;
+    bool lockMet_ = false;
+    bool inGroup_ = false;
+    std::string reason_;
     std::unique_ptr<SqliteStatement> selectKey_;
     std::unique_ptr<SqliteStatement> insertKey_;
     std::unique_ptr<SqliteStatement> deleteKeyTree_;
@@ -186,8 +212,40 @@ class SettingsStore::Database
     std::string unreadable_;
 };
 
-SettingsStore::Database::Database(sqlite3* db) : db_(db)
+SettingsStore::Database::Database(sqlite3* db, LockWait wait) : db_(db), wait_(wait)
 {
+    sqlite3_busy_handler(db_, &WaitWhileLocked, this);
+}
+
+// SQLite's own wait, counted in the call's one wait.
+int SettingsStore::Database::WaitWhileLocked(void* database, int)
+{
+    return static_cast<Database*>(database)->wait_.Pause() ? 1 : 0;
+}
+
+void SettingsStore::Database::NoteResult()
+{
+    const int code = sqlite3_extended_errcode(db_);
+    lockMet_ = IsLock(code);
+    if (IsFailure(code)) {
+        reason_ = sqlite3_errmsg(db_);
+    }
+}
+
+template <typename Attempt> auto SettingsStore::Database::Retried(Attempt attempt)
+{
+    for (;;) {
+        lockMet_ = false;
+        auto result = attempt();
+        if (!lockMet_ || !wait_.Pause()) {
+            return result;
+        }
+    }
+}
+
+bool SettingsStore::Database::RollBack()
+{
+    return sqlite3_get_autocommit(db_) != 0 || Exec("ROLLBACK");
 }
 
 SettingsStore::Database::~Database()
@@ -212,7 +270,6 @@ sqlite3* SettingsStore::Database::Connect(const std::string& path, int flags, st
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_handler(db, &WaitWhileLocked, nullptr);
     return db;
 }
 
@@ -229,48 +286,106 @@ std::unique_ptr<SettingsStore::Database> SettingsStore::Database::Open(const std
     if (db == nullptr) {
         return nullptr;
     }
-    std::unique_ptr<Database> database(new Database(db));
-    // A file we cannot read here may still be read without writing (below).
-    const Content content = database->Inspect();
-    const bool writable = !database->Locked() && content != Content::Foreign &&
-                          sqlite3_db_readonly(db, "main") == 0 && database->Configure();
+    std::unique_ptr<Database> database(new Database(db, LockWait()));
+    const Setup setup = database->Retried([&] { return database->SetUp(); });
+    LockWait wait = database->wait_;
     // A lock that outlasted the wait is no reason to read the file another way, which would
     // only wait again.
-    if (database->Locked()) {
+    if (wait.Over()) {
         reason = database->Reason();
         locked = true;
         return nullptr;
     }
-    if (writable) {
-        const bool ready =
-            (content == Content::Ours || database->EnsureSchema()) && database->PrepareStatements();
-        if (!ready) {
-            reason = database->Reason();
-            locked = database->Locked();
-            return nullptr;
-        }
+    if (setup == Setup::Ready) {
         return database;
     }
-    // A file or folder we may not write: the settings it holds are still read; writes fail.
-    // Reading a WAL database needs its shared-memory file beside it; where that cannot be made,
-    // the file is read as it stands (what another process has not yet checkpointed is not seen).
+    if (setup == Setup::Failed) {
+        reason = database->Reason();
+        return nullptr;
+    }
     database.reset();
+    std::unique_ptr<Database> readOnly = OpenReadOnly(path, reason, wait);
+    locked = wait.Over();
+    return readOnly;
+}
+
+// A file or folder we may not write: the settings it holds are still read; writes fail.
+// Reading a WAL database needs its shared-memory file beside it; where that cannot be made,
+// the file is read as it stands (what another process has not yet checkpointed is not seen).
+std::unique_ptr<SettingsStore::Database>
+SettingsStore::Database::OpenReadOnly(const std::string& path, std::string& reason, LockWait& wait)
+{
     for (const std::string& name : {path, ImmutableUri(path)}) {
-        db = Connect(name, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, reason);
+        sqlite3* db = Connect(name, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, reason);
         if (db == nullptr) {
             continue;
         }
-        database.reset(new Database(db));
-        const Content seen = database->Inspect();
-        if (seen == Content::Ours && database->PrepareStatements()) {
+        std::unique_ptr<Database> database(new Database(db, wait));
+        const Content seen = database->Retried([&] { return database->Inspect(); });
+        const bool ready =
+            seen == Content::Ours && database->Retried([&] { return database->PrepareStatements(); });
+        wait = database->wait_;
+        if (ready) {
             return database;
         }
         reason = !database->Unreadable().empty() ? database->Unreadable()
                  : seen == Content::Foreign      ? "the database belongs to another program"
                                                  : database->Reason();
-        database.reset();
+        if (wait.Over()) {
+            return nullptr;
+        }
     }
     return nullptr;
+}
+
+// One attempt at making the file ours: read it, make the schema in a new file, switch to WAL.
+// Meeting a lock, it stops, to be tried again whole.
+SettingsStore::Database::Setup SettingsStore::Database::SetUp()
+{
+    const Content content = Inspect();
+    if (lockMet_) {
+        return Setup::Failed;
+    }
+    // A file we cannot read here may still be read without writing.
+    if (content == Content::Foreign || sqlite3_db_readonly(db_, "main") != 0) {
+        return Setup::ReadOnly;
+    }
+    if (content == Content::Empty && !MakeSchema()) {
+        return Setup::Failed;
+    }
+    if (!Configure()) {
+        return lockMet_ ? Setup::Failed : Setup::ReadOnly;
+    }
+    if (!PrepareStatements()) {
+        NoteResult();
+        return Setup::Failed;
+    }
+    return Setup::Ready;
+}
+
+bool SettingsStore::Database::MakeSchema()
+{
+    // Others may be making it at this moment: the exclusive lock keeps even their reads out
+    // until it is whole, and inside it the file is looked at again.
+    if (Exec("BEGIN EXCLUSIVE")) {
+        bool made = false;
+        switch (Inspect()) {
+        case Content::Empty:
+            made = Exec(kCreateKeys) && Exec(kCreateValues) && Exec(kFillSchema);
+            break;
+        case Content::Ours:
+            made = true;
+            break;
+        case Content::Foreign:
+            break;
+        }
+        if (made && Exec("COMMIT")) {
+            return true;
+        }
+    }
+    NoteResult();
+    RollBack();
+    return false;
 }
 
 bool SettingsStore::Database::Configure()
@@ -278,6 +393,7 @@ bool SettingsStore::Database::Configure()
     SqliteStatement journal(db_, "PRAGMA journal_mode = WAL");
     SqliteStatement::Run run(journal);
     if (!run.Step() || run.ColumnText(0) != "wal") {
+        NoteResult();
         return false;
     }
     // In WAL mode NORMAL never corrupts the file; a crash can only lose the latest commits.
@@ -290,20 +406,24 @@ bool SettingsStore::Database::Configure()
 // as it is.
 SettingsStore::Database::Content SettingsStore::Database::Inspect()
 {
-    // The unique constraint's own index has no statement of its own.
-    SqliteStatement objects(db_, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name");
+    // One statement, so that the objects and the version come from the same moment: another
+    // process may be making the schema meanwhile. The unique constraint's own index has no
+    // statement of its own.
+    SqliteStatement objects(db_, R"(
+SELECT v.user_version, m.sql FROM pragma_user_version AS v
+LEFT JOIN (SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL) AS m ORDER BY m.name)");
     SqliteStatement::Run run(objects);
+    std::optional<int64_t> version;
     std::vector<std::string> statements;
     while (run.Step()) {
-        statements.push_back(run.ColumnText(0));
+        version = run.ColumnInt(0);
+        if (!run.ColumnText(1).empty()) {
+            statements.push_back(run.ColumnText(1));
+        }
     }
-    if (run.Failed()) {
-        // Asking for the version too would wait through a lock a second time.
+    if (run.Failed() || !version) {
+        NoteResult();
         unreadable_ = Reason();
-        return Content::Foreign;
-    }
-    const std::optional<int64_t> version = SchemaVersion();
-    if (!version) {
         return Content::Foreign;
     }
     if (statements.empty() && version == 0) {
@@ -311,32 +431,6 @@ SettingsStore::Database::Content SettingsStore::Database::Inspect()
     }
     const std::vector<std::string> ours = {kCreateKeys, kCreateValues};
     return statements == ours && version == kSchemaVersion ? Content::Ours : Content::Foreign;
-}
-
-std::optional<int64_t> SettingsStore::Database::SchemaVersion()
-{
-    SqliteStatement version(db_, "PRAGMA user_version");
-    SqliteStatement::Run run(version);
-    if (!run.Step()) {
-        return std::nullopt;
-    }
-    return run.ColumnInt(0);
-}
-
-bool SettingsStore::Database::EnsureSchema()
-{
-    // Another process may be making the schema at this moment: look again inside the lock.
-    return WriteTransaction([this] {
-        switch (Inspect()) {
-        case Content::Empty:
-            return Exec(kCreateKeys) && Exec(kCreateValues) && Exec(kFillSchema);
-        case Content::Ours:
-            return true;
-        case Content::Foreign:
-            return false;
-        }
-        return false;
-    });
 }
 
 bool SettingsStore::Database::PrepareStatements()
@@ -355,15 +449,57 @@ bool SettingsStore::Database::PrepareStatements()
 
 template <typename Body> bool SettingsStore::Database::WriteTransaction(Body body)
 {
-    // IMMEDIATE takes the write lock first (waiting through the busy timeout), so the body never
-    // meets a lock it cannot wait for.
-    if (!Exec("BEGIN IMMEDIATE")) {
+    if (inGroup_) {
+        return GroupStep(body);
+    }
+    return Retried([&] {
+        // IMMEDIATE takes the write lock first, so the body never has to turn a read into a write.
+        if (Exec("BEGIN IMMEDIATE") && body() && Exec("COMMIT")) {
+            return true;
+        }
+        NoteResult();
+        RollBack();
+        return false;
+    });
+}
+
+// The group holds the write lock: a step fails only for itself, and is undone alone.
+template <typename Body> bool SettingsStore::Database::GroupStep(Body body)
+{
+    if (!Exec("SAVEPOINT step")) {
+        NoteResult();
         return false;
     }
-    if (body() && Exec("COMMIT")) {
+    if (body()) {
+        return Exec("RELEASE step");
+    }
+    NoteResult();
+    Exec("ROLLBACK TO step");
+    Exec("RELEASE step");
+    return false;
+}
+
+bool SettingsStore::Database::BeginGroup()
+{
+    inGroup_ = Retried([&] {
+        const bool begun = Exec("BEGIN IMMEDIATE");
+        NoteResult();
+        return begun;
+    });
+    return inGroup_;
+}
+
+bool SettingsStore::Database::EndGroup()
+{
+    if (!inGroup_) {
+        return false;
+    }
+    inGroup_ = false;
+    if (Exec("COMMIT")) {
         return true;
     }
-    Exec("ROLLBACK");
+    NoteResult();
+    RollBack();
     return false;
 }
 
@@ -380,11 +516,14 @@ std::optional<SettingsStore::KeyId> SettingsStore::Database::FindChild(KeyId par
 std::optional<SettingsStore::KeyId>
 SettingsStore::Database::FindKey(SettingsRoot root, const std::vector<std::string_view>& parts)
 {
-    std::optional<KeyId> key = RootKey(root);
-    for (size_t i = 0; i < parts.size() && key; ++i) {
-        key = FindChild(*key, parts[i]);
-    }
-    return key;
+    return Retried([&] {
+        std::optional<KeyId> key = RootKey(root);
+        for (size_t i = 0; i < parts.size() && key; ++i) {
+            key = FindChild(*key, parts[i]);
+        }
+        NoteResult();
+        return key;
+    });
 }
 
 std::optional<SettingsStore::KeyId>
@@ -426,12 +565,18 @@ bool SettingsStore::Database::SetValue(KeyId key, std::string_view name, Setting
 
 std::optional<SettingsValue> SettingsStore::Database::GetValue(KeyId key, std::string_view name)
 {
-    SqliteStatement::Run run(*selectValue_);
-    run.Bind(1, key).BindText(2, name);
-    if (!run.Step()) {
-        return std::nullopt;
-    }
-    return SettingsValue{static_cast<SettingsValueType>(run.ColumnInt(0)), run.ColumnBlob(1)};
+    return Retried([&] {
+        std::optional<SettingsValue> value;
+        {
+            SqliteStatement::Run run(*selectValue_);
+            run.Bind(1, key).BindText(2, name);
+            if (run.Step()) {
+                value = SettingsValue{static_cast<SettingsValueType>(run.ColumnInt(0)), run.ColumnBlob(1)};
+            }
+        }
+        NoteResult();
+        return value;
+    });
 }
 
 bool SettingsStore::Database::DeleteValue(KeyId key, std::string_view name)
@@ -452,9 +597,16 @@ bool SettingsStore::Database::DeleteKeyTree(KeyId key)
 
 bool SettingsStore::Database::IsEmptyKey(KeyId key)
 {
-    SqliteStatement::Run run(*keyContent_);
-    run.Bind(1, key);
-    return !run.Step() || run.ColumnInt(0) == 0;
+    return Retried([&] {
+        bool empty = true;
+        {
+            SqliteStatement::Run run(*keyContent_);
+            run.Bind(1, key);
+            empty = !run.Step() || run.ColumnInt(0) == 0;
+        }
+        NoteResult();
+        return empty;
+    });
 }
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path))
@@ -465,20 +617,32 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path))
         GoOnWithout(openError_);
 }
 
-void SettingsStore::GoOnWithout(const std::string& reason)
+void SettingsStore::GoOnWithout(std::string reason)
 {
     lockedOut_ = true;
-    openError_ = reason;
     database_.reset();
-    std::fprintf(stderr,
-                 "%s: %s: the settings database is held by another program; this run goes on without it.\n",
-                 path_.c_str(), reason.c_str());
+    openError_ = std::move(reason);
+    // Said once a process: a plug-in's store, or another of the program's, goes on without it too.
+    if (NoteSettingsDatabaseHeldElsewhere()) {
+        std::fprintf(
+            stderr,
+            "%s: %s: the settings database is held by another program; this run goes on without it.\n",
+            path_.c_str(), openError_.c_str());
+    }
 }
 
 void SettingsStore::GoOnWithoutWhenLocked()
 {
-    if (database_ && database_->Locked())
+    if (database_ && database_->LockedOut())
         GoOnWithout(database_->Reason());
+}
+
+SettingsStore::Database* SettingsStore::BeginCall()
+{
+    if (database_) {
+        database_->BeginCall();
+    }
+    return database_.get();
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -515,16 +679,19 @@ std::shared_ptr<SettingsStore> ProcessStore()
 
 } // namespace
 
+std::string SettingsDatabaseHeldReason()
+{
+    if (!SettingsDatabaseHeldElsewhere()) {
+        return std::string();
+    }
+    return "the settings database " + SettingsStore::DefaultPath() + " is held by another program";
+}
+
 std::shared_ptr<SettingsStore> CurrentSettingsStore()
 {
     SettingsStore* store = replacement.load(std::memory_order_acquire);
     // The caller owns a store it set: the pointer handed out does not.
     return store != nullptr ? std::shared_ptr<SettingsStore>(std::shared_ptr<void>(), store) : ProcessStore();
-}
-
-void SetSettingsLockWaits(bool allowed)
-{
-    lockWaitsAllowed.store(allowed, std::memory_order_relaxed);
 }
 
 SettingsStore* SetSettingsStore(SettingsStore* store)
@@ -555,14 +722,15 @@ std::optional<SettingsStore::KeyId> SettingsStore::OpenKey(SettingsRoot root, st
                                                            bool create)
 {
     std::lock_guard lock(mutex_);
-    if (!database_) {
+    Database* database = BeginCall();
+    if (database == nullptr) {
         return std::nullopt;
     }
     const std::vector<std::string_view> parts = SplitKeyPath(path);
     // Most opens find their key: only a missing one takes the write lock.
-    std::optional<KeyId> key = database_->FindKey(root, parts);
-    if (!key && create) {
-        key = database_->CreateKey(root, parts);
+    std::optional<KeyId> key = database->FindKey(root, parts);
+    if (!key && create && !database->LockedOut()) {
+        key = database->CreateKey(root, parts);
     }
     GoOnWithoutWhenLocked();
     return key;
@@ -572,7 +740,8 @@ bool SettingsStore::SetValue(KeyId key, std::string_view name, SettingsValueType
                              std::span<const uint8_t> data)
 {
     std::lock_guard lock(mutex_);
-    const bool set = database_ && database_->SetValue(key, name, type, data);
+    Database* database = BeginCall();
+    const bool set = database != nullptr && database->SetValue(key, name, type, data);
     GoOnWithoutWhenLocked();
     return set;
 }
@@ -580,10 +749,11 @@ bool SettingsStore::SetValue(KeyId key, std::string_view name, SettingsValueType
 std::optional<SettingsValue> SettingsStore::GetValue(KeyId key, std::string_view name)
 {
     std::lock_guard lock(mutex_);
-    if (!database_) {
+    Database* database = BeginCall();
+    if (database == nullptr) {
         return std::nullopt;
     }
-    std::optional<SettingsValue> value = database_->GetValue(key, name);
+    std::optional<SettingsValue> value = database->GetValue(key, name);
     GoOnWithoutWhenLocked();
     return value;
 }
@@ -591,7 +761,8 @@ std::optional<SettingsValue> SettingsStore::GetValue(KeyId key, std::string_view
 bool SettingsStore::DeleteValue(KeyId key, std::string_view name)
 {
     std::lock_guard lock(mutex_);
-    const bool deleted = database_ && database_->DeleteValue(key, name);
+    Database* database = BeginCall();
+    const bool deleted = database != nullptr && database->DeleteValue(key, name);
     GoOnWithoutWhenLocked();
     return deleted;
 }
@@ -599,7 +770,8 @@ bool SettingsStore::DeleteValue(KeyId key, std::string_view name)
 bool SettingsStore::IsEmptyKey(KeyId key)
 {
     std::lock_guard lock(mutex_);
-    const bool empty = !database_ || database_->IsEmptyKey(key);
+    Database* database = BeginCall();
+    const bool empty = database == nullptr || database->IsEmptyKey(key);
     GoOnWithoutWhenLocked();
     return empty;
 }
@@ -607,15 +779,45 @@ bool SettingsStore::IsEmptyKey(KeyId key)
 bool SettingsStore::DeleteKey(SettingsRoot root, std::string_view path)
 {
     std::lock_guard lock(mutex_);
-    if (!database_) {
-        return false;
-    }
+    Database* database = BeginCall();
     const std::vector<std::string_view> parts = SplitKeyPath(path);
-    if (parts.empty()) {
+    if (database == nullptr || parts.empty()) {
         return false;
     }
-    std::optional<KeyId> key = database_->FindKey(root, parts);
-    const bool deleted = key && database_->DeleteKeyTree(*key);
+    std::optional<KeyId> key = database->FindKey(root, parts);
+    const bool deleted = key && database->DeleteKeyTree(*key);
     GoOnWithoutWhenLocked();
     return deleted;
+}
+
+bool SettingsStore::BeginWriteGroup()
+{
+    std::lock_guard lock(mutex_);
+    Database* database = BeginCall();
+    const bool begun = database != nullptr && database->BeginGroup();
+    GoOnWithoutWhenLocked();
+    return begun;
+}
+
+bool SettingsStore::EndWriteGroup()
+{
+    std::lock_guard lock(mutex_);
+    return database_ && database_->EndGroup();
+}
+
+SettingsWriteGroup::SettingsWriteGroup(std::shared_ptr<SettingsStore> store) : store_(std::move(store))
+{
+    begun_ = store_->BeginWriteGroup();
+}
+
+SettingsWriteGroup::~SettingsWriteGroup()
+{
+    Commit();
+}
+
+bool SettingsWriteGroup::Commit()
+{
+    const bool committed = begun_ && store_->EndWriteGroup();
+    begun_ = false;
+    return committed;
 }

@@ -2,7 +2,8 @@
 //
 // One SQLite database holds the settings of every process of the user, so that the player and
 // the control in another process share them: every write is one transaction, the database runs
-// in WAL mode and waits for a busy writer instead of failing at once.
+// in WAL mode, and a call that meets another process's lock waits for it instead of failing at
+// once (also where SQLite itself would not wait: the call is tried again within the wait).
 //
 // Contract:
 // - A key path is split on '\' only; '/' is an ordinary character of a key name. Empty parts
@@ -14,8 +15,10 @@
 //   of another program) answers every read with nothing and every write with false, and leaves
 //   the file as it found it. So does a store that another process kept locked through the
 //   whole wait (five seconds), at the open or at any later call: it is given up for the rest
-//   of the run, with one line on standard error, so that the waits never add up. A store that may only be
-//   read (a read-only file or folder) answers reads and refuses writes. No call throws.
+//   of the run, and from then on no store of the process waits again and none says it again
+//   (settings_lock_waits.h): the process waits once, with one line on standard error. A store
+//   that may only be read (a read-only file or folder) answers reads and refuses writes. No call
+//   throws.
 // - One store object may be used from several threads; its calls are serialised.
 // - A failure leaves SQLite's own reason in LastError().
 // - CurrentSettingsStore() is the process's store; SetSettingsStore() and ScopedSettingsStore put
@@ -68,11 +71,16 @@ class SettingsStore
     // Deletes the key with all keys and values below it; a root cannot be deleted.
     bool DeleteKey(SettingsRoot root, std::string_view path);
 
+    // SettingsWriteGroup's two ends.
+    bool BeginWriteGroup();
+    bool EndWriteGroup();
+
   private:
     class Database;
 
     // Call with mutex_ held.
-    void GoOnWithout(const std::string& reason);
+    Database* BeginCall();
+    void GoOnWithout(std::string reason);
     void GoOnWithoutWhenLocked();
 
     std::string path_;
@@ -91,7 +99,29 @@ std::shared_ptr<SettingsStore> CurrentSettingsStore();
 SettingsStore* SetSettingsStore(SettingsStore* store);
 using ScopedSettingsStore = ScopedService<SettingsStore, SetSettingsStore>;
 
-// Whether a call may wait for another process's lock (it may, at first). A program that was told
-// to end turns the waits off: a call that meets a lock then fails at once and gives its store up,
-// and the end never waits on the database. Any thread.
-void SetSettingsLockWaits(bool allowed);
+// Once a store of the process (the plug-in's included) was given up for another program's lock:
+// "the settings database <DefaultPath()> is held by another program", the reason to give for a
+// failure that follows from it; else empty.
+std::string SettingsDatabaseHeldReason();
+
+// Makes the store's calls while it lives one write transaction: another process's writes come
+// wholly before or after them, never between (a registration and an unregistration at once never
+// mix, and no key is deleted between its opening and its writing). It takes the write lock at once,
+// waiting for it as a write does, and holds it to the end: keep it short. Each call in it still
+// succeeds or fails alone; the end commits what succeeded. One at a time on a store, on the thread
+// that makes the calls (another thread's calls would join it).
+class SettingsWriteGroup
+{
+  public:
+    explicit SettingsWriteGroup(std::shared_ptr<SettingsStore> store);
+    ~SettingsWriteGroup();
+    SettingsWriteGroup(const SettingsWriteGroup&) = delete;
+    SettingsWriteGroup& operator=(const SettingsWriteGroup&) = delete;
+
+    // Ends the group now; false when it could not be begun or its writes could not be committed.
+    bool Commit();
+
+  private:
+    std::shared_ptr<SettingsStore> store_;
+    bool begun_ = false;
+};

@@ -1,5 +1,8 @@
 #include "foundation/files/test_support/temp_folder.h"
+#include "platform/core/settings_lock_waits.h"
 #include "platform/core/settings_store.h"
+#include "platform/core/test_support/database_lock_holder.h"
+#include "platform/core/test_support/processes_at_once.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,18 +54,6 @@ class EnvOverride
     const char* name_;
     std::optional<std::string> old_;
 };
-
-// Runs body in a child process and answers whether it returned true there.
-bool RunInChild(const std::function<bool()>& body)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        std::_Exit(body() ? EXIT_SUCCESS : EXIT_FAILURE);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == EXIT_SUCCESS;
-}
 
 // The superuser writes through any file mode, so a read-only file is only read-only to others.
 bool DropPrivileges()
@@ -415,57 +406,75 @@ TEST_F(SettingsStoreTest, DatabaseOfAnotherProgramIsLeftUntouched)
     }
 }
 
-TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing)
+// Three programs writing at once, each its own values into keys they share, from the first open
+// of a new database and into one that already exists: every write waits for the others, also
+// where SQLite itself would answer at once, and none is lost.
+TEST_F(SettingsStoreTest, ProcessesWritingAtOnceLoseNothing)
 {
-    constexpr int kProcesses = 2;
+    constexpr int kProcesses = 3;
     constexpr int kValuesPerProcess = 2500;
     constexpr int kSubKeys = 10;
-    const std::string path = StorePath().string();
     auto keyPath = [](int n) { return "Shared\\Sub" + std::to_string(n % kSubKeys); };
     auto valueName = [](int process, int n) {
         return "p" + std::to_string(process) + "_" + std::to_string(n);
     };
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "an existing database" : "a new database");
+        const std::string path = (folder_.Path() / (existing ? "existing.db" : "new.db")).string();
+        if (existing) {
+            ASSERT_TRUE(RunInChild([&] {
+                return SettingsStore(path).OpenKey(SettingsRoot::CurrentUser, "Shared", true).has_value();
+            }));
+        }
+        std::vector<std::function<bool()>> writers;
+        for (int process = 0; process < kProcesses; ++process) {
+            writers.push_back([&, process] {
+                SettingsStore store(path);
+                bool ok = true;
+                for (int n = 0; n < kValuesPerProcess && ok; ++n) {
+                    auto key = store.OpenKey(SettingsRoot::CurrentUser, keyPath(n), true);
+                    ok = key && store.SetValue(*key, valueName(process, n), SettingsValueType::Dword,
+                                               EncodeSettingsDword(static_cast<uint32_t>(n)));
+                }
+                return ok;
+            });
+        }
+        EXPECT_EQ(RunAtOnce(writers), kProcesses);
 
-    int startGate[2];
-    ASSERT_EQ(pipe(startGate), 0);
-    std::vector<pid_t> children;
-    for (int process = 0; process < kProcesses; ++process) {
-        const pid_t child = fork();
-        if (child == 0) {
-            close(startGate[1]);
-            char byte;
-            // Both writers wait here until the parent lets them go together.
-            bool ok = read(startGate[0], &byte, 1) == 0;
-            SettingsStore store(path);
-            for (int n = 0; n < kValuesPerProcess && ok; ++n) {
-                auto key = store.OpenKey(SettingsRoot::CurrentUser, keyPath(n), true);
-                ok = key && store.SetValue(*key, valueName(process, n), SettingsValueType::Dword,
-                                           EncodeSettingsDword(static_cast<uint32_t>(n)));
+        SettingsStore store(path);
+        int found = 0;
+        for (int process = 0; process < kProcesses; ++process) {
+            for (int n = 0; n < kValuesPerProcess; ++n) {
+                auto key = store.OpenKey(SettingsRoot::CurrentUser, keyPath(n), false);
+                auto value = key ? store.GetValue(*key, valueName(process, n)) : std::nullopt;
+                found += value && DecodeSettingsDword(value->data) == static_cast<uint32_t>(n);
             }
-            std::_Exit(ok ? EXIT_SUCCESS : EXIT_FAILURE);
         }
-        ASSERT_GT(child, 0);
-        children.push_back(child);
+        EXPECT_EQ(found, kProcesses * kValuesPerProcess);
+        EXPECT_EQ(ReadRawValues(path).size(), static_cast<size_t>(kProcesses * kValuesPerProcess));
     }
-    close(startGate[0]);
-    close(startGate[1]);
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS);
-    }
+}
 
-    SettingsStore store(path);
-    int found = 0;
-    for (int process = 0; process < kProcesses; ++process) {
-        for (int n = 0; n < kValuesPerProcess; ++n) {
-            auto key = store.OpenKey(SettingsRoot::CurrentUser, keyPath(n), false);
-            auto value = key ? store.GetValue(*key, valueName(process, n)) : std::nullopt;
-            found += value && DecodeSettingsDword(value->data) == static_cast<uint32_t>(n);
+// A new database that several programs open at the same moment: one makes it, the others wait
+// for it and use it, none takes it for another program's or gives it up.
+TEST_F(SettingsStoreTest, ProcessesOpeningANewDatabaseAtOnceAllWriteToIt)
+{
+    constexpr int kRounds = 20;
+    constexpr int kProcesses = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = (folder_.Path() / ("round" + std::to_string(round) + ".db")).string();
+        std::vector<std::function<bool()>> writers;
+        for (int process = 0; process < kProcesses; ++process) {
+            writers.push_back([&, process] {
+                SettingsStore store(path);
+                auto key = store.OpenKey(SettingsRoot::ClassesRoot, "Shared", true);
+                return key && store.SetValue(*key, std::to_string(process), SettingsValueType::Dword,
+                                             EncodeSettingsDword(1));
+            });
         }
+        EXPECT_EQ(RunAtOnce(writers), kProcesses) << "round " << round;
+        EXPECT_EQ(ReadRawValues(path).size(), static_cast<size_t>(kProcesses)) << "round " << round;
     }
-    EXPECT_EQ(found, kProcesses * kValuesPerProcess);
-    EXPECT_EQ(ReadRawValues(StorePath()).size(), static_cast<size_t>(kProcesses * kValuesPerProcess));
 }
 
 struct PathCase
@@ -526,28 +535,10 @@ TEST_F(SettingsStoreTest, ScopedStoreIsCurrentWhileItLives)
     EXPECT_EQ(CurrentSettingsStore(), shared);
 }
 
-// Another program's connection that holds the database until it goes.
-class LockHolder
-{
-  public:
-    LockHolder(const fs::path& file, const char* sql)
-    {
-        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        held_ = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~LockHolder() { sqlite3_close(db_); }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-    bool Held() const { return held_; }
-
-  private:
-    sqlite3* db_ = nullptr;
-    bool held_ = false;
-};
-
-// A lock that another program keeps through the whole wait costs that one wait, not one a call:
-// the store is given up for the run (it reads nothing, writes nothing, and the process's store is
-// not tried again) and says so once on standard error.
+// A lock that another program keeps through the whole wait costs that one wait, not one a call
+// nor one a store: the store is given up for the run (it reads nothing, writes nothing, and the
+// process's store is not tried again), no other store of the process waits again, and the process
+// says so once on standard error.
 TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
 {
     const std::vector<uint8_t> one = Bytes({1, 0, 0, 0});
@@ -558,7 +549,7 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
     }
     // Held while writing: the store opens and reads, and its first write is the one wait.
     {
-        LockHolder writer(StorePath(), "BEGIN IMMEDIATE");
+        DatabaseLockHolder writer(StorePath(), "BEGIN IMMEDIATE");
         ASSERT_TRUE(writer.Held());
         SettingsStore store(StorePath().string());
         const std::optional<SettingsStore::KeyId> key =
@@ -569,6 +560,12 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
         EXPECT_FALSE(store.SetValue(*key, "Y", SettingsValueType::Dword, one));
         EXPECT_FALSE(store.GetValue(*key, "X")) << "given up: the callers keep their defaults";
         EXPECT_FALSE(store.SetValue(*key, "Z", SettingsValueType::Dword, one));
+        SettingsStore other(StorePath().string());
+        const std::optional<SettingsStore::KeyId> otherKey =
+            other.OpenKey(SettingsRoot::CurrentUser, kProgramKey, false);
+        ASSERT_TRUE(otherKey) << "reads are not held up";
+        EXPECT_FALSE(other.SetValue(*otherKey, "Y", SettingsValueType::Dword, one));
+        EXPECT_TRUE(other.LockedOut());
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(said,
                   StorePath().string() +
@@ -579,7 +576,7 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
     }
     // A program that is ending waits for nothing: the lock gives the store up at once.
     {
-        LockHolder writer(StorePath(), "BEGIN IMMEDIATE");
+        DatabaseLockHolder writer(StorePath(), "BEGIN IMMEDIATE");
         SettingsStore store(StorePath().string());
         const std::optional<SettingsStore::KeyId> key =
             store.OpenKey(SettingsRoot::CurrentUser, kProgramKey, false);
@@ -594,7 +591,7 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
     // Held from before the start, readers and all: the open is the one wait, and the process's
     // store stays the one given up.
     const fs::path fresh = folder_.Path() / "held.db";
-    LockHolder holder(fresh, "BEGIN EXCLUSIVE; CREATE TABLE t(x)");
+    DatabaseLockHolder holder(fresh, "BEGIN EXCLUSIVE; CREATE TABLE t(x)");
     ASSERT_TRUE(holder.Held());
     EnvOverride database("ZYL_SETTINGS_DB", fresh.c_str());
     testing::internal::CaptureStderr();
@@ -605,6 +602,7 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     EXPECT_TRUE(store->LockedOut());
     EXPECT_FALSE(store->OpenKey(SettingsRoot::CurrentUser, kProgramKey, true));
+    SetSettingsLockWaits(true);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/wx/app_setup_wx.h"
 
-#include "platform/core/settings_store.h"
+#include "platform/core/settings_lock_waits.h"
 #include "platform/wx/shown_loops_gtk.h"
 
 #include <glib-unix.h>
@@ -84,4 +84,8 @@ void CloseTopWindowOnSignals()
     WatchShownLoops();
     g_unix_signal_add(SIGTERM, CloseOnSignal, nullptr);
     g_unix_signal_add(SIGINT, CloseOnSignal, nullptr);
+    // The main loop sees the signals only once the GUI thread is back in it, which a wait for the
+    // settings database would hold up.
+    EndSettingsLockWaitsOnSignal(SIGTERM);
+    EndSettingsLockWaitsOnSignal(SIGINT);
 }

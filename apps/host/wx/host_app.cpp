@@ -98,6 +98,10 @@ void HostApp::ShowProblems(const std::vector<std::string>& problems)
 bool HostApp::OnInit()
 {
     ReportToolkitChecksOnStderr();
+    // The frame closes on SIGTERM and SIGINT, so the objects are let go in order. Set before the
+    // objects are made: making one may wait for the settings database, and a signal must cut
+    // that wait short and end the program as well.
+    CloseTopWindowOnSignals();
     // The control's pictures are PNG files.
     wxImage::AddHandler(new wxPNGHandler);
     std::vector<HostObjectRequest> requests;
@@ -141,8 +145,6 @@ bool HostApp::OnInit()
         }
         event.Skip();
     });
-    // The frame closes on SIGTERM and SIGINT, so the objects are let go in order.
-    CloseTopWindowOnSignals();
     return true;
 }
 

@@ -1,5 +1,7 @@
 // zylhost's command line where it must end at once: its usage, options without their value, FIFOs
-// where a page or a library belongs, registrations and what their failures say.
+// where a page or a library belongs, a settings database that cannot be written, registrations and
+// what their failures say.
+#include "platform/core/test_support/database_lock_holder.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/gui_case_fixture.h"
 
@@ -126,6 +128,27 @@ TEST_F(ZylhostCommandLineGuiTest, ALibraryNamedWithoutAFolderIsTheOneInTheCurren
             EXIT_SUCCESS)
             << option << ": " << said;
     }
+}
+
+// A database that another program holds from before the start: the program and the library it
+// registers wait for it once between them, and the failure says why.
+TEST_F(ZylhostCommandLineGuiTest, ARegistrationOnAHeldDatabaseWaitsOnceAndSaysWhy)
+{
+    const std::string database = Path("held.db");
+    DatabaseLockHolder holder(database, "BEGIN EXCLUSIVE; CREATE TABLE t(x)");
+    ASSERT_TRUE(holder.Held());
+    std::string said;
+    EXPECT_EQ(Host("--regserver=" + Library(), said, database), EXIT_FAILURE);
+    const std::string givenUp = "this run goes on without it";
+    size_t givenUpLines = 0;
+    for (size_t at = said.find(givenUp); at != std::string::npos; at = said.find(givenUp, at + 1)) {
+        ++givenUpLines;
+    }
+    EXPECT_EQ(givenUpLines, 1u) << said;
+    EXPECT_NE(
+        said.find("failed: 0x80040200: the settings database " + database + " is held by another program"),
+        std::string::npos)
+        << said;
 }
 
 } // namespace

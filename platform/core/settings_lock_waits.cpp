@@ -1,0 +1,103 @@
+#include "platform/core/settings_lock_waits.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdint>
+#include <dlfcn.h>
+
+namespace {
+
+using LockState = std::atomic<uint32_t>;
+static_assert(LockState::is_always_lock_free, "the state is changed from signal handlers");
+
+constexpr uint32_t kWaitsEnded = 1;   // the program is ending
+constexpr uint32_t kDatabaseHeld = 2; // a lock outlasted a whole wait
+// The name every program exports (platform/core/CMakeLists.txt), with the state's layout in it.
+constexpr char kStateName[] = "zyl_settings_lock_state_v1";
+
+} // namespace
+
+// The state of this copy; the one the process uses is found by its name.
+extern "C" {
+[[gnu::visibility("default")]] constinit LockState zyl_settings_lock_state_v1{0};
+}
+
+namespace {
+
+LockState& ProcessState()
+{
+    // A plug-in's copy finds the program's state; the program finds its own.
+    static LockState* const state = [] {
+        void* found = dlsym(RTLD_DEFAULT, kStateName);
+        return found != nullptr ? static_cast<LockState*>(found) : &zyl_settings_lock_state_v1;
+    }();
+    return *state;
+}
+
+// Set before the first handler is chained, so that a handler never meets a first initialisation.
+LockState* signalState = nullptr;
+struct sigaction handlersBefore[NSIG];
+
+void EndWaitsThenPassOn(int signal, siginfo_t* info, void* context)
+{
+    signalState->fetch_or(kWaitsEnded, std::memory_order_relaxed);
+    const struct sigaction& before = handlersBefore[signal];
+    if ((before.sa_flags & SA_SIGINFO) != 0) {
+        before.sa_sigaction(signal, info, context);
+    } else {
+        before.sa_handler(signal);
+    }
+}
+
+bool HasOwnHandler(const struct sigaction& action)
+{
+    if ((action.sa_flags & SA_SIGINFO) != 0) {
+        return action.sa_sigaction != nullptr;
+    }
+    return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
+}
+
+} // namespace
+
+void SetSettingsLockWaits(bool allowed)
+{
+    if (allowed) {
+        ProcessState().store(0, std::memory_order_relaxed);
+    } else {
+        ProcessState().fetch_or(kWaitsEnded, std::memory_order_relaxed);
+    }
+}
+
+bool SettingsLockWaitsAllowed()
+{
+    return ProcessState().load(std::memory_order_relaxed) == 0;
+}
+
+void EndSettingsLockWaitsOnSignal(int signal)
+{
+    struct sigaction current = {};
+    if (signal <= 0 || signal >= NSIG || sigaction(signal, nullptr, &current) != 0 ||
+        !HasOwnHandler(current)) {
+        return;
+    }
+    // Chained once: a second time would pass the signal on to itself.
+    if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == &EndWaitsThenPassOn) {
+        return;
+    }
+    signalState = &ProcessState();
+    handlersBefore[signal] = current;
+    struct sigaction chained = current;
+    chained.sa_flags |= SA_SIGINFO;
+    chained.sa_sigaction = &EndWaitsThenPassOn;
+    sigaction(signal, &chained, nullptr);
+}
+
+bool NoteSettingsDatabaseHeldElsewhere()
+{
+    return (ProcessState().fetch_or(kDatabaseHeld, std::memory_order_relaxed) & kDatabaseHeld) == 0;
+}
+
+bool SettingsDatabaseHeldElsewhere()
+{
+    return (ProcessState().load(std::memory_order_relaxed) & kDatabaseHeld) != 0;
+}
