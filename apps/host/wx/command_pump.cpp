@@ -15,17 +15,19 @@
 namespace {
 
 constexpr size_t kReadChunk = 4096;
-// How often lines held back by a menu or a modal dialog look again whether they may run.
+// How often lines held back by an object's loop look again whether they may run.
 constexpr guint kRetryMs = 50;
 
 // A menu or a modal dialog runs its own loop inside an object's code (the player's context menu,
 // the about box, a property page): a line run beneath it could change or take down what that
 // loop still works on. A menu or a shown dialog holds the toolkit's grab; a modal dialog runs its
-// loop also before its window is shown, which on the first one waits for the window manager.
+// loop also before its window is shown, which on the first one waits for the window manager. A
+// long computation under a modeless box (the player's fog noise) holds neither: it hands the
+// events out by yielding the main loop from inside the object's code, just as dangerous.
 bool ModalLoopRuns()
 {
     const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    return gtk_grab_get_current() != nullptr || (loop != nullptr && !loop->IsMain());
+    return gtk_grab_get_current() != nullptr || (loop != nullptr && (!loop->IsMain() || loop->IsYielding()));
 }
 
 } // namespace
@@ -49,7 +51,7 @@ CommandPump::~CommandPump()
 
 bool CommandPump::MayRunNow()
 {
-    // Lines wait, in their order, until a menu's or a modal dialog's loop has ended.
+    // Lines wait, in their order, until a menu's or a modal dialog's loop, or a yield, has ended.
     if (!ModalLoopRuns()) {
         return true;
     }

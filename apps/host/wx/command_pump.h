@@ -1,7 +1,7 @@
 // CommandPump: the container's --commands protocol (apps/host/page/host_commands.h) read from
 // standard input on the GUI thread's loop, answered on standard output. A wait lets the windows
 // run before the next line is read; the end of input quits like "quit". While a menu or a modal
-// dialog is open, lines wait for it to end.
+// dialog is open, or an object yields the loop from its own code, lines wait for it to end.
 #pragma once
 
 #include "apps/host/page/host_commands.h"
@@ -34,8 +34,8 @@ class CommandPump final : public wxEvtHandler
     void RunLines();
     void RunLine(const std::string& line);
     void OnWaitOver(wxTimerEvent& event);
-    // True when no menu or modal dialog is open; otherwise false, and the lines are run again
-    // once it has ended.
+    // True when no menu or modal dialog is open and no object yields the loop; otherwise false,
+    // and the lines are run again once it has ended.
     bool MayRunNow();
     static int OnRetry(void* self);
     void Quit();

@@ -3,6 +3,7 @@
 // property list), the player on the whole screen, and the box that computes the control's fog,
 // which ends as its Abort ends it: no noise cube is left behind. Each state is reached by a
 // user's input in a container of its own on one display; it must end within the suite's limit.
+// A quit sent while the fog box computes waits for the box's end, as it waits for a menu's.
 #include "apps/host/wx/test_support/zylhost_fixture.h"
 #include "shell/wx/test_support/parameter_dialog_layout.h"
 
@@ -18,6 +19,7 @@ namespace {
 using namespace zylhost_test;
 
 constexpr const char* kFrameTitle = "zylhost - page.html";
+constexpr const char* kFogBoxTitle = "Beam Vista";
 
 class ZylhostTerminationGuiTest : public ZylhostFixture
 {
@@ -80,7 +82,7 @@ class ZylhostTerminationGuiTest : public ZylhostFixture
         session_.Run("xdotool windowsize --sync " + dialog + " " + std::to_string(kFogDialogSize.x) + " " +
                      std::to_string(kFogDialogSize.y));
         ClickAt(dialog, kTrue3dFog.x, kTrue3dFog.y);
-        return Shown("Beam Vista");
+        return Shown(kFogBoxTitle);
     }
 };
 
@@ -131,6 +133,30 @@ TEST_F(ZylhostTerminationGuiTest, OneTerminationEndsTheContainerInEveryLoopItCan
         EXPECT_FALSE(std::filesystem::exists(Cache() / "Velquon/Beamvista", error) &&
                      !std::filesystem::is_empty(Cache() / "Velquon/Beamvista", error));
     }
+}
+
+// The fog box hands the container's events out from inside the control's computation, with no
+// grab and no loop of its own: lines read meanwhile wait, in their order, for the box's end, and
+// the quit among them ends the container only then, not beneath the computation.
+TEST_F(ZylhostTerminationGuiTest, LinesSentUnderTheFogBoxWaitForItsEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    ASSERT_TRUE(TickTrue3dFog()) << "no fog box";
+    Send("set FogIntensity 55");
+    Send("get FogIntensity");
+    Send("call GetVersion");
+    const std::string box = WindowId(kFogBoxTitle);
+    session_.Run("xdotool windowactivate --sync " + box);
+    // Answers may come only once the box is gone: pressed away below, or done with its cube.
+    EXPECT_FALSE(Answered() && !WindowId(kFogBoxTitle).empty()) << "answered under the fog box";
+    Send("quit");
+    // Enter presses the box's one button, Abort.
+    session_.Run("xdotool windowactivate --sync " + box + " key Return");
+    EXPECT_EQ(Answer(), "ok");
+    EXPECT_EQ(Answer(), "ok 55");
+    EXPECT_TRUE(Answer().starts_with("ok ")) << "call GetVersion";
+    EXPECT_EQ(Answer(), "ok");
+    EXPECT_EQ(WaitForEnd(), 0) << ReadFile(folder_ / "errors");
 }
 
 } // namespace
