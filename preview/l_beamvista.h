@@ -487,8 +487,14 @@ class LBeamvista : public LMsgReceiverMS,
     XAString glInfoLine2_;
 
     // --- Timer loop and frame clock -------------------------------------------------------------
+    // While a key is handled, its redraws join the picture of the next tick when one is due.
+    bool RedrawJoinsNextTick() const;
+
     uint32_t timerId_ = 0;
     bool inTimer_ = false;
+    // Set while a key is handled: a flood of seek keys on a heavy show must not cost a picture
+    // each, or the keys queue up behind their pictures for seconds.
+    bool handlingKey_ = false;
     bool cursorHidden_ = false;
     int32_t cursorHideAt_ = 0;
     int32_t modalCount_ = 0;

@@ -5,6 +5,26 @@
 #include "preview/key_table.h"
 #include "preview/l_beamvista.h"
 
+#include <utility>
+
+namespace {
+
+// Raises the preview's key flag for a key's handling, also one nested in another's.
+class HandlingKey
+{
+  public:
+    explicit HandlingKey(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+    ~HandlingKey() { flag_ = was_; }
+    HandlingKey(const HandlingKey&) = delete;
+    HandlingKey& operator=(const HandlingKey&) = delete;
+
+  private:
+    bool& flag_;
+    bool was_;
+};
+
+} // namespace
+
 bool LBeamvista::HandleKey(const UiKeyEvent& key)
 {
     ZYL_GUI_THREAD_ONLY("LBeamvista::HandleKey");
@@ -15,11 +35,13 @@ bool LBeamvista::HandleKey(const UiKeyEvent& key)
 
 bool LBeamvista::HandleKeyDown(int32_t virtualKey, uint32_t modifiers)
 {
+    const HandlingKey handling(handlingKey_);
     return RunKeyDown(inputHost_, virtualKey, modifiers);
 }
 
 bool LBeamvista::HandleSysKeyDown(int32_t virtualKey, uint32_t modifiers)
 {
+    const HandlingKey handling(handlingKey_);
     return RunSysKeyDown(inputHost_, virtualKey, modifiers);
 }
 

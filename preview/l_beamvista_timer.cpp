@@ -60,11 +60,20 @@ void LBeamvista::OnTimer(uint32_t id)
 void LBeamvista::Redraw()
 {
     CheckCursorHide();
+    if (RedrawJoinsNextTick())
+        return;
     if (HasWindow() && window_->PaintNow())
         return;
     // Hidden or covered: playback, sound and the list go on without a picture.
     UpdateFrameClock(-1);
     AdvancePlayback();
+}
+
+bool LBeamvista::RedrawJoinsNextTick() const
+{
+    // The running timer paints a window on screen on its next tick, unless a nested loop runs
+    // inside a tick, which drops the ticks meanwhile.
+    return handlingKey_ && timerId_ != 0 && !inTimer_ && HasWindow() && window_->IsOnScreen();
 }
 
 void LBeamvista::OnPaint()

@@ -1,5 +1,6 @@
 #include "preview/l_beamvista.h"
 
+#include "platform/core/virtual_keys.h"
 #include "preview/fog_noise_missing.h"
 #include "preview/l_beamvista_modal_guard.h"
 #include "preview/l_beamvista_tick_observer.h"
@@ -197,6 +198,59 @@ TEST_F(TimerTest, TickObserverRunsAfterEachTicksPicture)
     preview_.inTimer_ = false;
     ui_.FireTimer(preview_, LBeamvista::kTimerId);
     EXPECT_EQ(observer.paintsSeen, (std::vector<int>{paints + 1, paints + 2}));
+}
+
+// Ctrl+Alt+Right, one frame of 10 ms forward: a hundred of them stay inside the 2 s show.
+constexpr int32_t kFrameStepKey = vk::kRight;
+constexpr uint32_t kFrameStepModifiers = kUiCtrl | kUiAlt;
+constexpr int64_t kFrameStepUs = 10000;
+constexpr int kBurst = 100;
+
+TEST_F(TimerTest, ABurstOfSeekKeysCostsOnePictureOnTheNextTick)
+{
+    preview_.OpenShows({"a.zyl"}, 0);
+    PaintQuietly();
+    ASSERT_TRUE(Running());
+    const int64_t start = preview_.Playback().Position();
+    const int paints = Window()->paints;
+    for (int key = 0; key < kBurst; ++key)
+        ASSERT_TRUE(preview_.HandleKey({kFrameStepKey, kFrameStepModifiers}));
+    EXPECT_EQ(Window()->paints, paints) << "the keys painted instead of the tick";
+    EXPECT_EQ(preview_.Playback().Position(), start + kBurst * kFrameStepUs);
+    ASSERT_TRUE(ui_.FireTimer(preview_, LBeamvista::kTimerId));
+    EXPECT_EQ(Window()->paints, paints + 1);
+}
+
+// Where no tick will paint, a key's picture comes at once; a window out of sight still plays on
+// with every key, without a picture.
+TEST_F(TimerTest, AKeyPaintsAtOnceWhenNoTickWillAndPlaysOnOutOfSight)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TestPreview&, FakeNativeWindow&)> set;
+        int paints;
+        int frames;
+    };
+    const Case cases[] = {
+        {"timer stopped", [](TestPreview& p, FakeNativeWindow&) { p.StopTimer(); }, 1, 1},
+        {"inside a tick's nested loop", [](TestPreview& p, FakeNativeWindow&) { p.inTimer_ = true; }, 1, 1},
+        {"covered", [](TestPreview&, FakeNativeWindow& w) { w.covered = true; }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preview_.OpenShows({"a.zyl"}, 0);
+        PaintQuietly();
+        ASSERT_TRUE(Running());
+        c.set(preview_, *Window());
+        const int paints = Window()->paints;
+        const int32_t frames = preview_.FrameClock().frameCount;
+        ASSERT_TRUE(preview_.HandleKey({kFrameStepKey, kFrameStepModifiers}));
+        EXPECT_EQ(Window()->paints, paints + c.paints);
+        EXPECT_EQ(preview_.FrameClock().frameCount, frames + c.frames);
+        preview_.inTimer_ = false;
+        Window()->covered = false;
+    }
 }
 
 TEST_F(TimerTest, ReleasingTheContextStopsTheTimer)

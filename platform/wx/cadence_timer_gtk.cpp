@@ -4,6 +4,8 @@
 
 #include <glib.h>
 
+#include <utility>
+
 namespace {
 
 constexpr int64_t kMicrosecondsPerMs = 1000;
@@ -20,7 +22,8 @@ struct DeadlineSource
 
 } // namespace
 
-CadenceTimer::CadenceTimer(UiTimerTarget& target, uint32_t id) : target_(target), id_(id)
+CadenceTimer::CadenceTimer(UiTimerTarget& target, uint32_t id, std::function<void()> killedInTick)
+    : target_(target), id_(id), killedInTick_(std::move(killedInTick))
 {
     static GSourceFuncs funcs = {nullptr, nullptr, &CadenceTimer::Dispatch, nullptr, nullptr, nullptr};
     deadline_ = g_source_new(&funcs, sizeof(DeadlineSource));
@@ -71,10 +74,17 @@ void CadenceTimer::Tick()
     // Not due again until this tick says when.
     g_source_set_ready_time(deadline_, kNoDeadline);
     const uint64_t start = starts_;
+    ticking_ = true;
     target_.OnTimer(id_);
-    // The target may have stopped or restarted the timer from its tick; it may also be gone, with
-    // this timer only stopped (the environment keeps stopped timers).
-    if (!running_ || starts_ != start)
+    ticking_ = false;
+    // The target may have killed the timer from its tick, and may be gone since: the owner frees
+    // the timer now, so this is the last touch of it.
+    if (!running_) {
+        const std::function<void()> killed = killedInTick_;
+        killed();
+        return;
+    }
+    if (starts_ != start)
         return;
     if (!cadence_.Finish(g_get_monotonic_time())) {
         ArmAtDeadline();

@@ -12,6 +12,7 @@
 #include "platform/core/tick_cadence.h"
 
 #include <cstdint>
+#include <functional>
 
 class UiTimerTarget;
 struct _GSource;
@@ -19,7 +20,9 @@ struct _GSource;
 class CadenceTimer
 {
   public:
-    CadenceTimer(UiTimerTarget& target, uint32_t id);
+    // `killedInTick` runs when a tick returns with the timer stopped from inside it, so that the
+    // owner frees it then: the timer touches nothing of its own after that call.
+    CadenceTimer(UiTimerTarget& target, uint32_t id, std::function<void()> killedInTick);
     ~CadenceTimer();
     CadenceTimer(const CadenceTimer&) = delete;
     CadenceTimer& operator=(const CadenceTimer&) = delete;
@@ -28,6 +31,8 @@ class CadenceTimer
     bool Start(int32_t periodMs);
     void Stop();
     bool IsRunning() const { return running_; }
+    // Inside its target's OnTimer: the timer must outlive that call.
+    bool IsTicking() const { return ticking_; }
 
   private:
     static int Dispatch(_GSource* source, int (*callback)(void*), void* data);
@@ -38,11 +43,13 @@ class CadenceTimer
 
     UiTimerTarget& target_;
     uint32_t id_;
+    std::function<void()> killedInTick_;
     TickCadence cadence_;
     _GSource* deadline_ = nullptr;
     // While set, a tick outlasted its period and the next waits for the queue to run.
     unsigned waitForQueue_ = 0;
     bool running_ = false;
+    bool ticking_ = false;
     // Counts starts, so that a tick sees whether its target restarted the timer meanwhile.
     uint64_t starts_ = 0;
 };

@@ -1,14 +1,21 @@
 // The backend's window timers on the toolkit's main loop: a tick that outlasts its period lets
 // the queue run before the next one (events that take several turns of the loop, a paint whose
-// priority is below every event's), and a timer killed or set again from its own tick behaves.
+// priority is below every event's), a timer killed or set again from its own tick behaves, and a
+// killed timer is freed with its source.
 #include "platform/wx/ui_environment_wx.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -163,3 +170,101 @@ TEST_F(CadenceTimerTest, ATimerKilledByAnotherInTheSameTurnDoesNotTick)
 }
 
 } // namespace
+
+// Notes the GLib source that its timer ticks on, and on later ticks dies as the test tells it.
+class Mortal final : public UiTimerTarget
+{
+  public:
+    void OnTimer(uint32_t) override
+    {
+        ++ticks;
+        if (ticks == 1)
+            source = g_source_get_id(g_main_current_source());
+        else if (onLaterTick)
+            onLaterTick(*this);
+    }
+    std::function<void(Mortal&)> onLaterTick;
+    const char* way = nullptr;
+    unsigned source = 0;
+    int ticks = 0;
+    bool dead = false;
+};
+
+// Every download and preview is a target of its own: a thousand timers set and killed in every
+// way a timer dies must leave none of their sources for the loop to walk on every turn.
+TEST_F(CadenceTimerTest, KilledTimersAreFreedWithTheirSources)
+{
+    constexpr int kTimersPerWay = 250;
+    UiEnvironment& ui = ui_;
+    const auto die = [&ui](Mortal& m) {
+        ui.KillTimer(m, kTimerId);
+        m.dead = true;
+    };
+    struct Way
+    {
+        const char* name;
+        // Arms a pair of targets; true when the test kills the first from outside.
+        std::function<bool(Mortal&, Mortal&)> arm;
+    };
+    const Way ways[] = {
+        {"killed from outside", [](Mortal&, Mortal&) { return true; }},
+        {"killed from its own tick",
+         [&](Mortal& first, Mortal& second) {
+             first.onLaterTick = die;
+             second.onLaterTick = die;
+             return false;
+         }},
+        {"killed by another's tick",
+         [&](Mortal& killer, Mortal& victim) {
+             killer.onLaterTick = [&, victim = &victim](Mortal& self) {
+                 if (victim->ticks == 0)
+                     return;
+                 die(*victim);
+                 die(self);
+             };
+             return false;
+         }},
+        {"set again from its own tick, then killed",
+         [&](Mortal& first, Mortal& second) {
+             const auto setAgain = [&](Mortal& self) {
+                 if (self.ticks == 2) {
+                     ui.KillTimer(self, kTimerId);
+                     ui.SetTimer(self, kTimerId, kPeriodMs);
+                 } else {
+                     die(self);
+                 }
+             };
+             first.onLaterTick = setAgain;
+             second.onLaterTick = setAgain;
+             return false;
+         }},
+    };
+    std::deque<Mortal> targets;
+    std::vector<Mortal*> killedFromOutside;
+    for (const Way& way : ways) {
+        for (int i = 0; i < kTimersPerWay; i += 2) {
+            Mortal& first = targets.emplace_back();
+            Mortal& second = targets.emplace_back();
+            first.way = second.way = way.name;
+            if (way.arm(first, second)) {
+                killedFromOutside.push_back(&first);
+                killedFromOutside.push_back(&second);
+            }
+        }
+    }
+    for (Mortal& target : targets)
+        ASSERT_EQ(ui_.SetTimer(target, kTimerId, kPeriodMs), kTimerId);
+    ASSERT_TRUE(RunLoopUntil([&] {
+        return std::all_of(targets.begin(), targets.end(), [](const Mortal& m) { return m.ticks > 0; });
+    }));
+    for (Mortal* target : killedFromOutside)
+        die(*target);
+    ASSERT_TRUE(RunLoopUntil(
+        [&] { return std::all_of(targets.begin(), targets.end(), [](const Mortal& m) { return m.dead; }); }));
+    std::map<std::string, int> attached;
+    for (const Mortal& target : targets) {
+        if (g_main_context_find_source_by_id(nullptr, target.source) != nullptr)
+            ++attached[target.way];
+    }
+    EXPECT_TRUE(attached.empty()) << testing::PrintToString(attached);
+}

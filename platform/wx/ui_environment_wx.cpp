@@ -124,10 +124,16 @@ bool WxUiEnvironment::SetTopMost(UiWindowId id, bool topMost)
 
 uint32_t WxUiEnvironment::SetTimer(UiTimerTarget& target, uint32_t id, int32_t periodMs)
 {
-    auto& timer = timers_[{&target, id}];
-    if (!timer)
-        timer = std::make_unique<CadenceTimer>(target, id);
-    return timer->Start(periodMs) ? id : 0;
+    const TimerKey key{&target, id};
+    const auto [it, made] = timers_.try_emplace(key);
+    if (made)
+        it->second = std::make_unique<CadenceTimer>(target, id, [this, key] { FreeKilledTimer(key); });
+    if (it->second->Start(periodMs))
+        return id;
+    // A period the timer refuses leaves no timer behind that was not there before.
+    if (made)
+        timers_.erase(it);
+    return 0;
 }
 
 bool WxUiEnvironment::KillTimer(UiTimerTarget& target, uint32_t id)
@@ -135,10 +141,18 @@ bool WxUiEnvironment::KillTimer(UiTimerTarget& target, uint32_t id)
     const auto it = timers_.find({&target, id});
     if (it == timers_.end())
         return false;
-    // Stopped, not deleted: a target may kill its timer from inside that timer's tick.
     const bool running = it->second->IsRunning();
     it->second->Stop();
+    // Killed from inside its own tick, it stays until the tick returns (FreeKilledTimer); set
+    // again meanwhile, it is the same timer, which never ticks inside its own tick.
+    if (!it->second->IsTicking())
+        timers_.erase(it);
     return running;
+}
+
+void WxUiEnvironment::FreeKilledTimer(TimerKey key)
+{
+    timers_.erase(key);
 }
 
 int32_t WxUiEnvironment::ShowCursor(bool show)

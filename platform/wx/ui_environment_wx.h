@@ -53,7 +53,12 @@ class WxUiEnvironment final : public UiEnvironment
     void PostAfterCurrentEvent(std::function<void()> task) override;
 
   private:
-    std::map<std::pair<UiTimerTarget*, uint32_t>, std::unique_ptr<CadenceTimer>> timers_;
+    using TimerKey = std::pair<UiTimerTarget*, uint32_t>;
+    void FreeKilledTimer(TimerKey key);
+
+    // Only the timers set and not killed since: every download and preview is a target of its own,
+    // and a later object at a freed target's address must not find its timer.
+    std::map<TimerKey, std::unique_ptr<CadenceTimer>> timers_;
     int32_t cursorCount_ = 0;
     XrandrDisplayModes displayModes_;
     // The monitors' rectangles before any mode change, so a restore finds the monitor again.

@@ -1,9 +1,10 @@
 // The real player with a picture that takes 300 ms a tick (the tick stretched on purpose by the
 // test's observer), on a private X server with a window manager: a key, a click on a skin button
 // and the parameter dialog's first paint each take effect before the second tick after them has
-// finished; and the sound, fed beside the picture, never runs dry meanwhile. Counted in ticks: the player
-// writes a line per tick and per window shown or first painted, and the test writes its own marks into the
-// same file before each input.
+// finished; the sound, fed beside the picture, never runs dry meanwhile; and a burst of seek keys
+// costs the ticks' pictures and hardly any more. Counted in ticks: the player writes a line per
+// tick and per window shown or first painted, and the test writes its own marks into the same file
+// before each input.
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"
@@ -30,6 +31,11 @@ constexpr int32_t kPlayPauseX = 98 + 20;
 constexpr int32_t kPlayPauseY = 430 + 20;
 // Ticks that may end between an input and its effect: the one running when it came.
 constexpr int kTicksAllowed = 1;
+constexpr int kBurstKeys = 100;
+// Right moves the show on by half a second.
+constexpr int64_t kRightStepUs = 500000;
+// Pictures beyond the ticks' own that a burst of keys may cost: the toolkit's own exposes.
+constexpr int64_t kFewPictures = 3;
 
 bool IsTick(const std::string& line)
 {
@@ -37,10 +43,10 @@ bool IsTick(const std::string& line)
 }
 
 // The value of `name=` in a tick line, -1 when absent.
-int TickField(const std::string& line, const std::string& name)
+int64_t TickField(const std::string& line, const std::string& name)
 {
     const size_t at = line.find(" " + name + "=");
-    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + name.size() + 2);
+    return at == std::string::npos ? -1 : std::strtoll(line.c_str() + at + name.size() + 2, nullptr, 10);
 }
 
 class PlayerTicksGuiTest : public PlayerGuiFixture
@@ -109,7 +115,7 @@ class PlayerTicksGuiTest : public PlayerGuiFixture
     }
     // The first tick after line `from` whose field has the value: the effect came just before it,
     // so the ticks that ended between the input and the effect are the ticks before that one.
-    int TicksBeforeTickShowing(size_t from, const std::string& field, int value)
+    int TicksBeforeTickShowing(size_t from, const std::string& field, int64_t value)
     {
         const size_t shown = WaitForLine(
             from, [&](const std::string& line) { return IsTick(line) && TickField(line, field) == value; });
@@ -117,25 +123,33 @@ class PlayerTicksGuiTest : public PlayerGuiFixture
         return shown == 0 ? -1 : TicksBetween(from, shown);
     }
 
+    // Starts the ticked player on a show of 120 s and waits until it plays.
+    void StartPlaying()
+    {
+        const std::string show = folder_ + "/show.zyl";
+        ASSERT_EQ(session_.Run(std::string(ZYLGEN) +
+                               " --seconds 120 --servers 1 --channels 1 --still-circle --sound " + show),
+                  0);
+        player_ = session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", "ZYL_TEST_TICK_LOG=" + log_,
+                                  std::string("ZYL_TEST_TICK_MS=") + kTickMs, ZYL_PLAYER_TICKED, show});
+        ASSERT_GT(player_, 0);
+        ASSERT_TRUE(XSession::PollUntil([&] { return !WindowTitled(session_, kFrameTitle).empty(); }, 30s));
+        frame_ = WindowTitled(session_, kFrameTitle);
+        ASSERT_NE(WaitForLine(0, [](const std::string& line) { return TickField(line, "paused") == 0; }), 0u)
+            << "the show does not play";
+    }
+
     static XSession session_;
     std::string log_;
+    std::string frame_;
 };
 
 XSession PlayerTicksGuiTest::session_(true);
 
 TEST_F(PlayerTicksGuiTest, InputAndPaintsTakeEffectWithinATickWhileEachTickTakes300Ms)
 {
-    const std::string show = folder_ + "/show.zyl";
-    ASSERT_EQ(session_.Run(std::string(ZYLGEN) +
-                           " --seconds 120 --servers 1 --channels 1 --still-circle --sound " + show),
-              0);
-    player_ = session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", "ZYL_TEST_TICK_LOG=" + log_,
-                              std::string("ZYL_TEST_TICK_MS=") + kTickMs, ZYL_PLAYER_TICKED, show});
-    ASSERT_GT(player_, 0);
-    ASSERT_TRUE(XSession::PollUntil([&] { return !WindowTitled(session_, kFrameTitle).empty(); }, 30s));
-    const std::string frame = WindowTitled(session_, kFrameTitle);
-    ASSERT_NE(WaitForLine(0, [](const std::string& line) { return TickField(line, "paused") == 0; }), 0u)
-        << "the show does not play";
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    const std::string frame = frame_;
 
     // A key: I switches the info lines on.
     session_.Run("xdotool windowactivate --sync " + frame);
@@ -187,6 +201,36 @@ TEST_F(PlayerTicksGuiTest, InputAndPaintsTakeEffectWithinATickWhileEachTickTakes
         EXPECT_EQ(TickField(line, "dry"), 0) << line;
     }
     EXPECT_GT(ticks, 0);
+}
+
+// A hundred Right keys, sent faster than the stretched ticks come, are drawn by the ticks alone:
+// each key moves the paused show on by half a second and asks for a picture, and the next tick
+// draws one for all the keys that came before it.
+TEST_F(PlayerTicksGuiTest, ABurstOfSeekKeysCostsAFewPicturesAndEndsWhereTheKeysPutIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    session_.Run("xdotool windowactivate --sync " + frame_ + " key space");
+    const size_t paused = WaitForLine(
+        0, [](const std::string& line) { return IsTick(line) && TickField(line, "paused") == 1; });
+    ASSERT_NE(paused, 0u) << "Space did not pause";
+    const std::string pausedTick = Lines()[paused];
+    Mark("burst");
+    std::string keys;
+    for (int key = 0; key < kBurstKeys; ++key)
+        keys += " Right";
+    session_.Run("xdotool key --delay 0" + keys);
+    const size_t burst = MarkLine("burst");
+    const int64_t landing = TickField(pausedTick, "pos") + kBurstKeys * kRightStepUs;
+    const size_t landed = WaitForLine(
+        burst, [&](const std::string& line) { return IsTick(line) && TickField(line, "pos") == landing; });
+    ASSERT_NE(landed, 0u) << "the keys did not put the show at " << landing << "\n" << Around(burst);
+    const std::vector<std::string> lines = Lines();
+    size_t before = burst;
+    while (before > paused && !IsTick(lines[before]))
+        --before;
+    const int64_t pictures = TickField(lines[landed], "frames") - TickField(lines[before], "frames");
+    const int ticks = TicksBetween(burst, landed) + 1;
+    EXPECT_LE(pictures - ticks, kFewPictures) << Around(burst);
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 // timer tick. Each tick is stretched by ZYL_TEST_TICK_MS milliseconds on the GUI thread, as a
 // picture that costs that much would stretch it, and written to the file ZYL_TEST_TICK_LOG with
 // what the user sees change between ticks: one line a tick with the preview's play state, its info
-// switch, its frame rate and the bytes of silence its sound device played for want of sound, and one line
-// when a top-level window is shown or first painted. The test appends its own marks to the same file, so the
-// order of the lines is the order of events.
+// switch, its frame rate, the bytes of silence its sound device played for want of sound, the frames
+// it has drawn so far and its play position, and one line when a top-level window is shown or first
+// painted. The test appends its own marks to the same file, so the order of the lines is the order
+// of events.
 #include "apps/player/resources/player_resources.h"
 #include "controls/control_resources.h"
 #include "preview/l_beamvista.h"
@@ -44,11 +45,12 @@ class TickLog final : public LBeamvistaTickObserver
             std::this_thread::sleep_for(std::chrono::milliseconds(tickMs_));
         if (!hooked_)
             HookWindows();
-        char line[160];
-        std::snprintf(line, sizeof line, "tick %lld paused=%d info=%d pcfps=%.1f dry=%lld\n", ++ticks_,
-                      preview.IsPaused() ? 1 : 0, preview.ShowInfo() ? 1 : 0,
-                      double(preview.FrameClock().pcFps),
-                      static_cast<long long>(preview.SoundDrySilenceBytes()));
+        char line[200];
+        std::snprintf(
+            line, sizeof line, "tick %lld paused=%d info=%d pcfps=%.1f dry=%lld frames=%d pos=%lld\n",
+            ++ticks_, preview.IsPaused() ? 1 : 0, preview.ShowInfo() ? 1 : 0,
+            double(preview.FrameClock().pcFps), static_cast<long long>(preview.SoundDrySilenceBytes()),
+            preview.FrameClock().frameCount, static_cast<long long>(preview.Playback().Position()));
         Write(line);
     }
 
