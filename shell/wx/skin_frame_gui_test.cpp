@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -118,10 +119,12 @@ class SkinFrameGuiTest : public PlayerGuiFixture
         return path;
     }
 
-    // The frame is known by its title: the player's name, and the show's while one plays.
+    // The frame is known by its title: the player's name, and the show's while one plays. It keeps
+    // its place and skin in the case's own settings, so that a restart finds them and the next
+    // case does not.
     void StartPlayer(const std::vector<std::string>& shows = {}, const std::string& title = kFrameTitle)
     {
-        std::vector<std::string> argv{"/usr/bin/env", "SDL_AUDIODRIVER=dummy", ZYL_PLAYER};
+        std::vector<std::string> argv{"/usr/bin/env", "SDL_AUDIODRIVER=dummy", OwnSettings(), ZYL_PLAYER};
         argv.insert(argv.end(), shows.begin(), shows.end());
         player_ = session_.Start(argv);
         ASSERT_GT(player_, 0);
@@ -165,7 +168,10 @@ class SkinFrameGuiTest : public PlayerGuiFixture
                answer == "in\n";
     }
 
-    // A left drag from a point of the frame by (dx, dy), in steps as a hand moves.
+    // A left drag from a point of the frame by (dx, dy), in steps as a hand moves. The pointer stops
+    // at the screen's edge, as a hand's does: xdotool takes a negative place for an option and
+    // gives up, and the button it pressed would stay down for the cases after this one. A step
+    // that would not move is left out, since xdotool waits for a move that never comes.
     void Drag(int x, int y, int dx, int dy)
     {
         const Geometry g = FrameGeometry();
@@ -174,11 +180,18 @@ class SkinFrameGuiTest : public PlayerGuiFixture
         std::string command = "xdotool mousemove --sync " + std::to_string(fromX) + " " +
                               std::to_string(fromY) + " sleep 0.3 mousedown 1 sleep 0.3";
         constexpr int kSteps = 5;
+        int lastX = fromX;
+        int lastY = fromY;
         for (int step = 1; step <= kSteps; ++step) {
-            command += " mousemove --sync " + std::to_string(fromX + dx * step / kSteps) + " " +
-                       std::to_string(fromY + dy * step / kSteps) + " sleep 0.1";
+            const int toX = std::max(0, fromX + dx * step / kSteps);
+            const int toY = std::max(0, fromY + dy * step / kSteps);
+            if (toX == lastX && toY == lastY)
+                continue;
+            command += " mousemove --sync " + std::to_string(toX) + " " + std::to_string(toY) + " sleep 0.1";
+            lastX = toX;
+            lastY = toY;
         }
-        session_.Run(command + " sleep 0.3 mouseup 1");
+        EXPECT_EQ(session_.Run(command + " sleep 0.3 mouseup 1"), 0) << command;
     }
 
     // The tooltips on the screen as "x y width height".
