@@ -170,15 +170,17 @@ class SkinFrameGuiTest : public PlayerGuiFixture
 
     // A left drag from a point of the frame by (dx, dy), in steps as a hand moves. The pointer stops
     // at the screen's edge, as a hand's does: xdotool takes a negative place for an option and
-    // gives up, and the button it pressed would stay down for the cases after this one. A step
-    // that would not move is left out, since xdotool waits for a move that never comes.
+    // gives up, and the button it pressed would stay down for the cases after this one. xdotool
+    // waits (16 s) for a move that does not move the pointer, so no step goes where the pointer
+    // already is: the start is reached without that wait, since a drag may start where the last
+    // one ended.
     void Drag(int x, int y, int dx, int dy)
     {
         const Geometry g = FrameGeometry();
         const int fromX = g.x + x;
         const int fromY = g.y + y;
-        std::string command = "xdotool mousemove --sync " + std::to_string(fromX) + " " +
-                              std::to_string(fromY) + " sleep 0.3 mousedown 1 sleep 0.3";
+        std::string command = "xdotool mousemove " + std::to_string(fromX) + " " + std::to_string(fromY) +
+                              " sleep 0.3 mousedown 1 sleep 0.3";
         constexpr int kSteps = 5;
         int lastX = fromX;
         int lastY = fromY;
