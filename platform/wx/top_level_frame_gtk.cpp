@@ -120,6 +120,17 @@ void ClearWindowShape(wxTopLevelWindow& window)
         gtk_widget_shape_combine_region(widget, nullptr);
 }
 
+wxPoint WindowFramePosition(wxTopLevelWindow& window)
+{
+    GdkWindow* gdkWindow =
+        window.GetHandle() != nullptr ? gtk_widget_get_window(window.GetHandle()) : nullptr;
+    if (!HasScreenPlace(window) || gdkWindow == nullptr)
+        return window.GetPosition();
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdkWindow, &frame);
+    return {frame.x, frame.y};
+}
+
 bool HasScreenPlace(const wxWindow& window)
 {
     // Mapped implies that every window above it is mapped too, so wx can find its place.

@@ -527,8 +527,10 @@ void CSkinFrame::TrackWindowRect()
     placementDirty_ = true;
     if (frame_->IsMaximized() || frame_->IsFullScreen())
         return;
-    const wxRect rect = frame_->GetRect();
-    savedRect_ = {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+    // The size as the toolkit set it: the window system may not have carried out a resize yet.
+    const wxPoint place = WindowFramePosition(*frame_);
+    const wxSize size = frame_->GetSize();
+    savedRect_ = {place.x, place.y, place.x + size.x, place.y + size.y};
     rectValid_ = true;
 }
 

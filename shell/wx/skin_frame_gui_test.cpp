@@ -1,10 +1,10 @@
 // The skinned frame of the real ZylPlayer on a private X server with a window manager, driven by
 // xdotool: its window shape, the pointer's shape over its borders, the title's double click, the
 // title and corner drags, the restart at the same place, the tooltips of its buttons, Ctrl+M's
-// frame modes, the about box, the playback buttons and the slider's knob as their pixels show
-// them, the Menu button, the SkinMin strip across a restart and the frame's own full screen.
-// Points are the skin's own coordinates at the default client size of 640 x 480; the pictures an
-// element shows are read from the committed skin picture.
+// frame modes, the about box and the place it leaves alone, the playback buttons and the slider's
+// knob as their pixels show them, the Menu button, the SkinMin strip across a restart and the
+// frame's own full screen. Points are the skin's own coordinates at the default client size of
+// 640 x 480; the pictures an element shows are read from the committed skin picture.
 #include "foundation/pictures/png_reader.h"
 #include "platform/wx/test_support/pointer_shape.h"
 #include "platform/wx/test_support/x_session.h"
@@ -233,6 +233,14 @@ class SkinFrameGuiTest : public PlayerGuiFixture
         session_.Run("xdotool windowactivate --sync " + frame_ + " key --delay 80 " + keys);
     }
 
+    // Whether a popup menu is on the screen: GTK gives its window that type. (A shell of its own,
+    // since the session puts the display before the command.)
+    bool PopupMenuShown()
+    {
+        return session_.Run("sh -c 'for w in $(xdotool search --onlyvisible --classname .); do xprop -id $w "
+                            "_NET_WM_WINDOW_TYPE; done' | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU") == 0;
+    }
+
     // The frame's client area as it is on the screen now.
     Picture Shot()
     {
@@ -445,6 +453,29 @@ TEST_F(SkinFrameGuiTest, AboutBoxOpensFromTheMenuAndClosesWithOk)
     ASSERT_TRUE(XSession::PollUntil([&] { return !WindowTitled("About Zyl Player").empty(); }, 10s));
     session_.Run("xdotool windowactivate --sync " + WindowTitled("About Zyl Player") + " key Return");
     EXPECT_TRUE(XSession::PollUntil([&] { return WindowTitled("About Zyl Player").empty(); }, 10s));
+}
+
+// The about box over the skin moves nothing: the next start finds the frame where it was.
+TEST_F(SkinFrameGuiTest, TheAboutBoxLeavesTheStoredPlaceAlone)
+{
+    StartPlayer();
+    const Geometry start = FrameGeometry();
+    Click(25, 17);
+    ASSERT_TRUE(XSession::PollUntil([&] { return PopupMenuShown(); }, 10s)) << "no menu from the Menu button";
+    // About is the item above Exit, the menu's last.
+    session_.Run("xdotool key --delay 80 Up Up Return");
+    ASSERT_TRUE(XSession::PollUntil([&] { return !WindowTitled("About Zyl Player").empty(); }, 10s));
+    session_.Run("xdotool windowactivate --sync " + WindowTitled("About Zyl Player") + " key Return");
+    ASSERT_TRUE(XSession::PollUntil([&] { return WindowTitled("About Zyl Player").empty(); }, 10s));
+    ASSERT_EQ(session_.Stop(player_), 0);
+    player_ = -1;
+
+    StartPlayer();
+    const Geometry again = FrameGeometry();
+    EXPECT_EQ(again.x, start.x);
+    EXPECT_EQ(again.y, start.y);
+    EXPECT_EQ(again.width, start.width);
+    EXPECT_EQ(again.height, start.height);
 }
 
 // Playing: Play shows Pause and the knob moves. Play pauses: Play shows Play and the knob stays.
