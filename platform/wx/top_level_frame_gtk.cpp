@@ -109,8 +109,16 @@ void SetFrameHitCursor(wxWindow& window, FrameHit hit)
 void SetWindowDecorated(wxTopLevelWindow& window, bool decorated)
 {
     GtkWidget* widget = window.GetHandle();
-    if (widget != nullptr && GTK_IS_WINDOW(widget))
-        gtk_window_set_decorated(GTK_WINDOW(widget), decorated);
+    if (widget == nullptr || !GTK_IS_WINDOW(widget))
+        return;
+    // wx gives a window the decorations of its style once its client area is realised, over what
+    // GTK was told before (the preview's OpenGL canvas used to realise it early, but a start
+    // without OpenGL has none): the children realise it first.
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->GetHandle() != nullptr)
+            gtk_widget_realize(child->GetHandle());
+    }
+    gtk_window_set_decorated(GTK_WINDOW(widget), decorated);
 }
 
 void ClearWindowShape(wxTopLevelWindow& window)
