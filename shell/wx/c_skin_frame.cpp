@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -135,6 +136,18 @@ RasterRect FittedRect(RasterRect rect)
     ScreenRect fitted{rect.left, rect.top, rect.right, rect.bottom};
     FitRectToScreen(fitted, 0, screens);
     return {fitted.left, fitted.top, fitted.right, fitted.bottom};
+}
+
+// A frame comes up without its preview when OpenGL is missing: black, and its commands do
+// nothing, but it can be ended as usual. Why is said once, however many frames a host makes.
+void SayOpenGlIsMissing(const std::string& applicationName, const std::string& why)
+{
+    static bool said = false;
+    if (said || why.empty())
+        return;
+    said = true;
+    std::fprintf(stderr, "%s: OpenGL is not available. %s The view stays black.\n", applicationName.c_str(),
+                 why.c_str());
 }
 
 int32_t SkinButtonOf(const wxMouseEvent& event)
@@ -363,6 +376,8 @@ void CSkinFrame::CreateContent(const std::vector<std::string>& startupPaths)
     view_->Bootstrap(startupPaths);
     if (LBeamvista* preview = Preview())
         preview->SetStatusCallback(this);
+    else
+        SayOpenGlIsMissing(applicationName_, view_->View().PreviewFailure());
 }
 
 void CSkinFrame::BuildMenuBar()
@@ -549,7 +564,9 @@ void CSkinFrame::SavePlacement()
     if (frame_ == nullptr)
         TrackChildScreenRect();
     const bool maximized = frame_ != nullptr && frame_->IsMaximized();
-    SaveSkinPlacement(maximized, rectValid_ ? &savedRect_ : nullptr, model_.State().skinMin);
+    // A frame without its preview is no size a user chose for watching shows.
+    const bool keepsRect = rectValid_ && Preview() != nullptr;
+    SaveSkinPlacement(maximized, keepsRect ? &savedRect_ : nullptr, model_.State().skinMin);
 }
 
 bool CSkinFrame::SavePlacementIfDirty()
