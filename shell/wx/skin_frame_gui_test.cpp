@@ -29,6 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kFrameTitle = "Zyl Player";
+constexpr const char* kAboutTitle = "About Zyl Player";
 // Twice GTK's double-click time, and a margin.
 constexpr auto kTripleClickWindow = 1s;
 
@@ -132,7 +133,23 @@ class SkinFrameGuiTest : public PlayerGuiFixture
         frame_ = WindowTitled(title);
     }
 
+    // Ends the player with a signal, which it must end on with status 0, and starts it again.
+    void RestartPlayer()
+    {
+        ASSERT_EQ(session_.Stop(player_), 0);
+        player_ = -1;
+        StartPlayer();
+    }
+
     std::string WindowTitled(const std::string& wanted) const { return ::WindowTitled(session_, wanted); }
+
+    // Waits for the about box that was asked for and closes it with Enter.
+    void CloseAboutWithEnter()
+    {
+        ASSERT_TRUE(XSession::PollUntil([&] { return !WindowTitled(kAboutTitle).empty(); }, 10s));
+        session_.Run("xdotool windowactivate --sync " + WindowTitled(kAboutTitle) + " key Return");
+        EXPECT_TRUE(XSession::PollUntil([&] { return WindowTitled(kAboutTitle).empty(); }, 10s));
+    }
 
     Geometry FrameGeometry()
     {
@@ -418,9 +435,7 @@ TEST_F(SkinFrameGuiTest, TitleDragMovesCornerDragSizesAndARestartKeepsThePlace)
         10s))
         << sized.width << " x " << sized.height;
 
-    ASSERT_EQ(session_.Stop(player_), 0);
-    player_ = -1;
-    StartPlayer();
+    RestartPlayer();
     const Geometry again = FrameGeometry();
     EXPECT_EQ(again.x, moved.x);
     EXPECT_EQ(again.y, moved.y);
@@ -450,9 +465,7 @@ TEST_F(SkinFrameGuiTest, AboutBoxOpensFromTheMenuAndClosesWithOk)
     ASSERT_TRUE(XSession::PollUntil([&] { return InShape(0, 0); }, 10s));
     // Help is the last menu; About its only item.
     session_.Run("xdotool sleep 1 key --delay 150 F10 Left Down Return");
-    ASSERT_TRUE(XSession::PollUntil([&] { return !WindowTitled("About Zyl Player").empty(); }, 10s));
-    session_.Run("xdotool windowactivate --sync " + WindowTitled("About Zyl Player") + " key Return");
-    EXPECT_TRUE(XSession::PollUntil([&] { return WindowTitled("About Zyl Player").empty(); }, 10s));
+    CloseAboutWithEnter();
 }
 
 // The about box over the skin moves nothing: the next start finds the frame where it was.
@@ -464,13 +477,9 @@ TEST_F(SkinFrameGuiTest, TheAboutBoxLeavesTheStoredPlaceAlone)
     ASSERT_TRUE(XSession::PollUntil([&] { return PopupMenuShown(); }, 10s)) << "no menu from the Menu button";
     // About is the item above Exit, the menu's last.
     session_.Run("xdotool key --delay 80 Up Up Return");
-    ASSERT_TRUE(XSession::PollUntil([&] { return !WindowTitled("About Zyl Player").empty(); }, 10s));
-    session_.Run("xdotool windowactivate --sync " + WindowTitled("About Zyl Player") + " key Return");
-    ASSERT_TRUE(XSession::PollUntil([&] { return WindowTitled("About Zyl Player").empty(); }, 10s));
-    ASSERT_EQ(session_.Stop(player_), 0);
-    player_ = -1;
+    CloseAboutWithEnter();
 
-    StartPlayer();
+    RestartPlayer();
     const Geometry again = FrameGeometry();
     EXPECT_EQ(again.x, start.x);
     EXPECT_EQ(again.y, start.y);
@@ -542,10 +551,7 @@ TEST_F(SkinFrameGuiTest, TheSkinMinStripIsKeptAcrossARestart)
     StartPlayer();
     KeysToFrame("e");
     ASSERT_TRUE(XSession::PollUntil([&] { return InShape(0, 0); }, 10s)) << "E leaves the skin";
-    ASSERT_EQ(session_.Stop(player_), 0);
-    player_ = -1;
-
-    StartPlayer();
+    RestartPlayer();
     EXPECT_TRUE(XSession::PollUntil([&] { return !InShape(0, 0); }, 10s)) << "the skin comes back";
     KeysToFrame("ctrl+m");
     ASSERT_TRUE(XSession::PollUntil([&] { return InShape(0, 0); }, 10s));
