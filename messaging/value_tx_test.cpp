@@ -15,7 +15,6 @@
 #include "messaging/value_modify_msg_tx.h"
 #include "messaging/value_msg_to.h"
 #include "messaging/value_tx_guard.h"
-#include "platform/core/test_support/message_box_fake.h"
 
 namespace {
 
@@ -282,14 +281,10 @@ TEST_F(ValueTxTest, EndWithoutBeginAndResetRollsBack)
     EXPECT_EQ(tx.GetDepth(), 0);
 }
 
-TEST_F(ValueTxTest, AChangeOffTheGuiThreadIsReported)
+TEST_F(ValueTxTest, AChangeOffTheGuiThreadEndsTheProgramNamingIt)
 {
-    FakeMessageBox box;
     Param a("Test.tx.thread.a", log, "a");
-    std::thread([&] { EXPECT_FALSE(a.Set(3).Failed()); }).join();
-    ASSERT_FALSE(box.shown.empty());
-    EXPECT_NE(box.shown[0].text.find("LValueTx::Begin"), std::string::npos) << box.shown[0].text;
-    log.Take();
+    EXPECT_DEATH(std::thread([&] { a.Set(3); }).join(), "not on the GUI thread: LValueTx::Begin");
 }
 
 TEST_F(ValueTxTest, AReceiverToldTheOutcomeMayStartATransactionOfItsOwn)

@@ -116,6 +116,8 @@ class LBeamvista : public LMsgReceiverMS,
     bool ToggleTopMost();
     bool CloseWindow(bool destroy);
     bool HasWindow() const;
+    // Why the last window or OpenGL context could not be made; empty once one was.
+    const std::string& WindowFailure() const { return windowFailure_; }
     NativeWindow* Window() const { return window_.get(); }
     UiWindowId WindowId() const;
     // The window's id as other threads may read it.
@@ -461,6 +463,7 @@ class LBeamvista : public LMsgReceiverMS,
     bool creatingContext_ = false;
     bool recreateDeferred_ = false;
     std::unique_ptr<GlSurface> surface_;
+    std::string windowFailure_;
     XAString baseTitle_;
     XAString title_;
     int32_t monitor_ = 0;

@@ -43,15 +43,19 @@ bool LBeamvista::CreateGLContext()
     CError error;
     surface_ = window_->CreateGlSurface(error);
     if (!surface_ || !surface_->MakeCurrent()) {
+        windowFailure_ =
+            surface_ ? "The preview's OpenGL context cannot be made current." : error.Text().CStr();
         ReleaseGLContext();
         return false;
     }
     const UiRect client = window_->ClientRect();
     SetViewport(client.Width(), client.Height());
     if (!InitGL()) {
+        windowFailure_ = "OpenGL could not be set up for the preview.";
         ReleaseGLContext();
         return false;
     }
+    windowFailure_.clear();
     return true;
 }
 

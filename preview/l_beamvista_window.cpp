@@ -3,6 +3,7 @@
 // change of placement destroys the window and makes a new one with a new GL context.
 #include "preview/l_beamvista.h"
 
+#include "foundation/errors/c_error.h"
 #include "foundation/tasks/l_mutex.h"
 #include "platform/core/gui_thread.h"
 #include "platform/gl/gl_format.h"
@@ -75,8 +76,10 @@ bool LBeamvista::CreatePreviewWindow(NativeWindowKind kind, UiWindowId parent, c
     spec.gl.forceGeneric = livePars_.o_force_generic_opengl != 0;
     CError error;
     window_ = environment.CreateNativeWindow(spec, *this, error);
-    if (!window_)
+    if (!window_) {
+        windowFailure_ = error.Text().CStr();
         return false;
+    }
     SetSharedWindow(window_->Id());
 
     creatingContext_ = true;

@@ -125,6 +125,7 @@ bool CChildView::Create(UiWindowId self, const std::vector<std::string>& startup
         return true;
     preview->SetName(applicationName_.c_str());
     if (!preview->CreateAsChild(self)) {
+        previewFailure_ = preview->WindowFailure();
         preview_.Release();
         return true;
     }

@@ -34,6 +34,9 @@ class CChildView : public UiCommandTarget
 
     // The preview, when it exists.
     LBeamvista* Preview() const;
+    // Why Create left the view without a preview: why its window or OpenGL context could not be
+    // made; empty otherwise.
+    const std::string& PreviewFailure() const { return previewFailure_; }
     // The preview while its window is a child of the view (not in its own full screen).
     LBeamvista* ChildPreview() const;
 
@@ -57,4 +60,5 @@ class CChildView : public UiCommandTarget
     std::string applicationName_;
     PreviewMaker makePreview_;
     XABlock preview_;
+    std::string previewFailure_;
 };

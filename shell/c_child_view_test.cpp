@@ -5,6 +5,8 @@
 #include "preview/test_support/preview_test_fixture.h"
 #include "shell/command_ids.h"
 
+#include <functional>
+
 namespace {
 
 using ChildViewTest = PreviewTest;
@@ -27,6 +29,7 @@ TEST_F(ChildViewTest, CreateMakesAChildPreviewFillingTheView)
     CChildView view("Zyl Player");
     ASSERT_TRUE(view.Create(view_, {}));
     ASSERT_NE(view.ChildPreview(), nullptr);
+    EXPECT_EQ(view.PreviewFailure(), "");
     EXPECT_EQ(Window()->RectInParent(), kViewRect);
     view.OnSize(800, 600);
     EXPECT_EQ(Window()->RectInParent(), (UiRect{0, 0, 800, 600}));
@@ -45,14 +48,33 @@ TEST_F(ChildViewTest, SecondViewStillBuildsItsOwnPreview)
     EXPECT_NE(second.Preview(), nullptr);
 }
 
-TEST_F(ChildViewTest, WindowlessPreviewLeavesAViewThatIgnoresCommands)
+// A preview whose window or OpenGL context cannot be made leaves a view that ignores commands and
+// knows why it has no preview.
+TEST_F(ChildViewTest, WindowlessPreviewLeavesAViewThatIgnoresCommandsAndKnowsWhy)
 {
-    ui_.failNextWindow = true;
-    CChildView view("Zyl Player");
-    EXPECT_TRUE(view.Create(view_, {}));
-    EXPECT_EQ(view.Preview(), nullptr);
-    EXPECT_FALSE(Query(view, kInfos).enabled);
-    EXPECT_TRUE(view.OnCmdMsg(kInfos, UiCommandCode::Execute, nullptr));
+    struct Case
+    {
+        const char* refused;
+        std::function<void(FakeUiEnvironment&)> refuse;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"window", [](FakeUiEnvironment& ui) { ui.failNextWindow = true; },
+         "The fake environment refuses the window."},
+        {"context", [](FakeUiEnvironment& ui) { ui.refuseGl = [](const NativeWindowSpec&) { return true; }; },
+         "The fake window refuses a GL surface."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        c.refuse(ui_);
+        CChildView view("Zyl Player");
+        EXPECT_TRUE(view.Create(view_, {}));
+        EXPECT_EQ(view.Preview(), nullptr);
+        EXPECT_EQ(view.PreviewFailure(), c.why);
+        EXPECT_FALSE(Query(view, kInfos).enabled);
+        EXPECT_TRUE(view.OnCmdMsg(kInfos, UiCommandCode::Execute, nullptr));
+        ui_.refuseGl = nullptr;
+    }
 }
 
 TEST_F(ChildViewTest, UpdateRulesFollowTheShowCount)

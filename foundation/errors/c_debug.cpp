@@ -1,7 +1,6 @@
 #include "foundation/errors/c_debug.h"
 
 #include "foundation/strings/text_formatter.h"
-#include "platform/core/gui_thread.h"
 #include "platform/core/message_box.h"
 
 #include <cstring>
@@ -30,20 +29,7 @@ const char* WithoutDotBackslash(const char* file)
     _exit(LDebugReporter::kExitCode);
 }
 
-bool ReportOffGuiThread(int16_t& siteFlag, const char* file, int32_t line, const char* operation)
-{
-    return cDEBUG(siteFlag, file, line, "not on the GUI thread", operation, "");
-}
-
 } // namespace
-
-// The thread checks of every layer are internal checks, reported through cDEBUG. Every program
-// that links this library asks the linker for this symbol (see CMakeLists.txt), so the
-// report is in place before main even where nothing else calls cDEBUG.
-extern "C" {
-extern const bool zylGuiThreadReportsThroughCDebug;
-const bool zylGuiThreadReportsThroughCDebug = (SetGuiThreadReport(&ReportOffGuiThread), true);
-}
 
 bool cDEBUG(int16_t& siteFlag, const char* file, int32_t line, const char* cause, const char* detail1,
             const char* detail2)

@@ -221,17 +221,17 @@ void GuiOnlyOperation()
     ZYL_GUI_THREAD_ONLY("GuiOnlyOperation");
 }
 
-TEST(GuiThreadReport, AnOperationRunElsewhereIsReportedByName)
+// A breach of the GUI-thread check is not an internal check for the person at the machine: even
+// with the reporter linked in, the breaching thread shows no box (it is not the GUI thread) but
+// names its call site and ends the program.
+TEST(GuiThreadCheck, ABreachEndsTheProgramWithoutABox)
 {
-    FakeMessageBox box;
-    GuiOnlyOperation();
-    EXPECT_TRUE(box.shown.empty()) << "on the GUI thread nothing is reported";
-
-    std::thread(GuiOnlyOperation).join();
-    ASSERT_EQ(box.shown.size(), 1u);
-    EXPECT_NE(box.shown[0].text.find("GuiOnlyOperation"), std::string::npos) << box.shown[0].text;
-    EXPECT_NE(box.shown[0].text.find("c_debug_test.cpp"), std::string::npos)
-        << "the report names the call site";
+    const auto breachElsewhere = [] {
+        FakeMessageBox box;
+        std::thread(GuiOnlyOperation).join();
+        std::fprintf(stderr, "went on after %zu boxes\n", box.shown.size());
+    };
+    EXPECT_DEATH(breachElsewhere(), "c_debug_test\\.cpp:[0-9]+: not on the GUI thread: GuiOnlyOperation");
 }
 
 } // namespace

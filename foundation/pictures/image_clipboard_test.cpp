@@ -2,7 +2,6 @@
 #include "foundation/pictures/test_support/picture_fixtures.h"
 #include "platform/core/clipboard.h"
 #include "platform/core/clipboard_memory.h"
-#include "platform/core/test_support/message_box_fake.h"
 
 #include <gtest/gtest.h>
 
@@ -88,14 +87,12 @@ TEST_F(ImageClipboard, FailuresHaveTheirTexts)
     EXPECT_EQ(HImage::FromClipboard(image, nullptr, true, false).ErrorText(), "Can not open Clipboard!");
 }
 
-TEST_F(ImageClipboard, UseOffTheGuiThreadIsReported)
+TEST_F(ImageClipboard, UseOffTheGuiThreadEndsTheProgramNamingIt)
 {
-    FakeMessageBox box;
     const Bytes pixels = {1, 2, 3, 0};
     const HImageRef image = HImageFromData(nullptr, 1, 1, 2, kImageTrueColour, 0, nullptr, pixels.data());
-    std::thread([&] { image->ToClipboard(); }).join();
-    ASSERT_EQ(box.shown.size(), 1u);
-    EXPECT_NE(box.shown[0].text.find("HImage::ToClipboard"), std::string::npos) << box.shown[0].text;
+    EXPECT_DEATH(std::thread([&] { image->ToClipboard(); }).join(),
+                 "not on the GUI thread: HImage::ToClipboard");
 }
 
 } // namespace

@@ -2,26 +2,23 @@
 
 #include <atomic>
 #include <cstdio>
-#include <mutex>
+#include <cstdlib>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
-bool ReportToStandardError(int16_t& siteFlag, const char* file, int32_t line, const char* operation)
+// A breach is a fault of the program, never of its user: it is said with its call site and ends
+// the program there, on the thread that breached. Nothing is shown from that thread (a toolkit
+// box is GUI-thread only too), and no lock is taken that the breaching code may hold.
+[[noreturn]] bool EndOnBreach(int16_t&, const char* file, int32_t line, const char* operation)
 {
-    // One report at a time, so that two threads failing one site report it once.
-    static std::mutex reporting;
-    const std::lock_guard<std::mutex> lock(reporting);
-    if (siteFlag == 0) {
-        siteFlag = 1;
-        std::fprintf(stderr, "%s(%d): not on the GUI thread: %s\n", file, static_cast<int>(line), operation);
-    }
-    return false;
+    std::fprintf(stderr, "%s:%d: not on the GUI thread: %s\n", file, static_cast<int>(line), operation);
+    std::abort();
 }
 
 // Read by whichever thread fails a check.
-std::atomic<GuiThreadReport> currentReport{&ReportToStandardError};
+std::atomic<GuiThreadReport> currentReport{&EndOnBreach};
 
 } // namespace
 
@@ -33,7 +30,7 @@ bool IsGuiThread()
 
 GuiThreadReport SetGuiThreadReport(GuiThreadReport report)
 {
-    return currentReport.exchange(report != nullptr ? report : &ReportToStandardError);
+    return currentReport.exchange(report != nullptr ? report : &EndOnBreach);
 }
 
 bool CheckGuiThread(int16_t& siteFlag, const char* file, int32_t line, const char* operation)

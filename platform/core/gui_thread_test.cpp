@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -46,6 +47,22 @@ TEST(GuiThread, AnOperationRunElsewhereGoesToTheReportInPlace)
     std::thread(GuiOnlyOperation).join();
     SetGuiThreadReport(previous);
     EXPECT_EQ(reported, std::vector<std::string>{"GuiOnlyOperation"});
+}
+
+// Without a report of a test's own, a breach names its call site and ends the program, also when
+// the report was put back by passing null.
+TEST(GuiThread, ABreachEndsTheProgramNamingItsCallSite)
+{
+    const auto breachElsewhere = [](GuiThreadReport report) {
+        SetGuiThreadReport(report);
+        std::thread(GuiOnlyOperation).join();
+        std::fprintf(stderr, "went on\n");
+    };
+    const GuiThreadReport previous = SetGuiThreadReport(nullptr);
+    constexpr const char* kSaid = "gui_thread_test\\.cpp:[0-9]+: not on the GUI thread: GuiOnlyOperation";
+    EXPECT_DEATH(breachElsewhere(previous), kSaid) << "the report in place at start";
+    EXPECT_DEATH(breachElsewhere(nullptr), kSaid) << "the default put back";
+    SetGuiThreadReport(previous);
 }
 
 // Each service is put in place on the GUI thread only; elsewhere the setting is reported.

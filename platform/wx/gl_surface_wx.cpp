@@ -11,10 +11,13 @@
 #include <wx/glcanvas.h>
 
 #include <bit>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr int kXErrorTextSize = 256;
 
 Display* X11Display()
 {
@@ -50,6 +53,27 @@ GlFormatCandidate Describe(Display* display, GLXFBConfig config)
     return c;
 }
 
+// Runs `request` with the X errors it causes collected, instead of left to GDK's handler, which
+// ends the program for any: a GL driver that cannot load makes the X server refuse the context.
+// The first error's text, or empty.
+std::string XErrorOf(const std::function<void()>& request)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) {
+        request();
+        return {};
+    }
+    gdk_x11_display_error_trap_push(display);
+    request();
+    // Waits for the server's answers to everything asked so far.
+    const int code = gdk_x11_display_error_trap_pop(display);
+    if (code == 0)
+        return {};
+    char text[kXErrorTextSize] = "";
+    XGetErrorText(gdk_x11_display_get_xdisplay(display), code, text, sizeof text);
+    return text;
+}
+
 class WindowGlSurface final : public GlSurface
 {
   public:
@@ -61,7 +85,14 @@ class WindowGlSurface final : public GlSurface
         wxGLCanvas* canvas = window_.Canvas();
         // The context can be current only on a realised canvas, which a hidden window is not yet.
         gtk_widget_realize(canvas->GetHandle());
-        context_ = std::make_unique<wxGLContext>(canvas);
+        const std::string refused = XErrorOf([&] { context_ = std::make_unique<wxGLContext>(canvas); });
+        if (!refused.empty()) {
+            error.SetError(
+                ("The X server refused the OpenGL context of the preview window: " + refused + ".").c_str(),
+                0);
+            context_.reset();
+            return false;
+        }
         if (!context_->IsOK()) {
             error.SetError("The OpenGL context of the preview window cannot be created.", 0);
             context_.reset();
@@ -202,6 +233,12 @@ bool ChooseWindowGlAttributes(const GlFormatRequest& request, wxGLAttributes& at
     Display* display = X11Display();
     if (display == nullptr) {
         error.SetError("OpenGL windows need an X11 display.", 0);
+        return false;
+    }
+    int errorBase = 0;
+    int eventBase = 0;
+    if (!glXQueryExtension(display, &errorBase, &eventBase)) {
+        error.SetError("The X server offers no OpenGL: it lacks the GLX extension.", 0);
         return false;
     }
     // The display's own order of suitable configs stands for the driver's choice.

@@ -109,8 +109,16 @@ void SetFrameHitCursor(wxWindow& window, FrameHit hit)
 void SetWindowDecorated(wxTopLevelWindow& window, bool decorated)
 {
     GtkWidget* widget = window.GetHandle();
-    if (widget != nullptr && GTK_IS_WINDOW(widget))
-        gtk_window_set_decorated(GTK_WINDOW(widget), decorated);
+    if (widget == nullptr || !GTK_IS_WINDOW(widget))
+        return;
+    // wx gives a window the decorations of its style once its client area is realised, over what
+    // GTK was told before (the preview's OpenGL canvas used to realise it early, but a start
+    // without OpenGL has none): the children realise it first.
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->GetHandle() != nullptr)
+            gtk_widget_realize(child->GetHandle());
+    }
+    gtk_window_set_decorated(GTK_WINDOW(widget), decorated);
 }
 
 void ClearWindowShape(wxTopLevelWindow& window)
@@ -118,6 +126,17 @@ void ClearWindowShape(wxTopLevelWindow& window)
     GtkWidget* widget = window.GetHandle();
     if (widget != nullptr)
         gtk_widget_shape_combine_region(widget, nullptr);
+}
+
+wxPoint WindowFramePosition(wxTopLevelWindow& window)
+{
+    GdkWindow* gdkWindow =
+        window.GetHandle() != nullptr ? gtk_widget_get_window(window.GetHandle()) : nullptr;
+    if (!HasScreenPlace(window) || gdkWindow == nullptr)
+        return window.GetPosition();
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdkWindow, &frame);
+    return {frame.x, frame.y};
 }
 
 bool HasScreenPlace(const wxWindow& window)

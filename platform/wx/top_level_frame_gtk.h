@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class wxPoint;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -25,6 +26,11 @@ void SetFrameHitCursor(wxWindow& window, FrameHit hit);
 void ClearWindowShape(wxTopLevelWindow& window);
 // The window manager's title bar and border, all or none.
 void SetWindowDecorated(wxTopLevelWindow& window, bool decorated);
+// The top left of the window manager's frame around the window, as the window system has it once
+// the window is on the screen; before that, the place the window was given. (wx works it out from
+// the decorations it last learnt of, which are not this window's when they were switched off
+// behind its back.)
+wxPoint WindowFramePosition(wxTopLevelWindow& window);
 // Whether the window's place on the screen can be read: it is on the screen now. Before its
 // top-level window is shown, wx answers with its place inside the top-level and complains.
 bool HasScreenPlace(const wxWindow& window);

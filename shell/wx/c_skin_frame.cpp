@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -135,6 +136,18 @@ RasterRect FittedRect(RasterRect rect)
     ScreenRect fitted{rect.left, rect.top, rect.right, rect.bottom};
     FitRectToScreen(fitted, 0, screens);
     return {fitted.left, fitted.top, fitted.right, fitted.bottom};
+}
+
+// A frame comes up without its preview when OpenGL is missing: black, and its commands do
+// nothing, but it can be ended as usual. Why is said once, however many frames a host makes.
+void SayOpenGlIsMissing(const std::string& applicationName, const std::string& why)
+{
+    static bool said = false;
+    if (said || why.empty())
+        return;
+    said = true;
+    std::fprintf(stderr, "%s: OpenGL is not available. %s The view stays black.\n", applicationName.c_str(),
+                 why.c_str());
 }
 
 int32_t SkinButtonOf(const wxMouseEvent& event)
@@ -363,6 +376,8 @@ void CSkinFrame::CreateContent(const std::vector<std::string>& startupPaths)
     view_->Bootstrap(startupPaths);
     if (LBeamvista* preview = Preview())
         preview->SetStatusCallback(this);
+    else
+        SayOpenGlIsMissing(applicationName_, view_->View().PreviewFailure());
 }
 
 void CSkinFrame::BuildMenuBar()
@@ -527,8 +542,10 @@ void CSkinFrame::TrackWindowRect()
     placementDirty_ = true;
     if (frame_->IsMaximized() || frame_->IsFullScreen())
         return;
-    const wxRect rect = frame_->GetRect();
-    savedRect_ = {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+    // The size as the toolkit set it: the window system may not have carried out a resize yet.
+    const wxPoint place = WindowFramePosition(*frame_);
+    const wxSize size = frame_->GetSize();
+    savedRect_ = {place.x, place.y, place.x + size.x, place.y + size.y};
     rectValid_ = true;
 }
 
@@ -547,7 +564,9 @@ void CSkinFrame::SavePlacement()
     if (frame_ == nullptr)
         TrackChildScreenRect();
     const bool maximized = frame_ != nullptr && frame_->IsMaximized();
-    SaveSkinPlacement(maximized, rectValid_ ? &savedRect_ : nullptr, model_.State().skinMin);
+    // A frame without its preview is no size a user chose for watching shows.
+    const bool keepsRect = rectValid_ && Preview() != nullptr;
+    SaveSkinPlacement(maximized, keepsRect ? &savedRect_ : nullptr, model_.State().skinMin);
 }
 
 bool CSkinFrame::SavePlacementIfDirty()

@@ -1,10 +1,10 @@
 // The skinned frame of the real ZylPlayer on a private X server with a window manager, driven by
 // xdotool: its window shape, the pointer's shape over its borders, the title's double click, the
 // title and corner drags, the restart at the same place, the tooltips of its buttons, Ctrl+M's
-// frame modes, the about box, the playback buttons and the slider's knob as their pixels show
-// them, the Menu button, the SkinMin strip across a restart and the frame's own full screen.
-// Points are the skin's own coordinates at the default client size of 640 x 480; the pictures an
-// element shows are read from the committed skin picture.
+// frame modes, the about box and the place it leaves alone, the playback buttons and the slider's
+// knob as their pixels show them, the Menu button, the SkinMin strip across a restart and the
+// frame's own full screen. Points are the skin's own coordinates at the default client size of
+// 640 x 480; the pictures an element shows are read from the committed skin picture.
 #include "foundation/pictures/png_reader.h"
 #include "platform/wx/test_support/pointer_shape.h"
 #include "platform/wx/test_support/x_session.h"
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kFrameTitle = "Zyl Player";
+constexpr const char* kAboutTitle = "About Zyl Player";
 // Twice GTK's double-click time, and a margin.
 constexpr auto kTripleClickWindow = 1s;
 
@@ -118,10 +120,12 @@ class SkinFrameGuiTest : public PlayerGuiFixture
         return path;
     }
 
-    // The frame is known by its title: the player's name, and the show's while one plays.
+    // The frame is known by its title: the player's name, and the show's while one plays. It keeps
+    // its place and skin in the case's own settings, so that a restart finds them and the next
+    // case does not.
     void StartPlayer(const std::vector<std::string>& shows = {}, const std::string& title = kFrameTitle)
     {
-        std::vector<std::string> argv{"/usr/bin/env", "SDL_AUDIODRIVER=dummy", ZYL_PLAYER};
+        std::vector<std::string> argv{"/usr/bin/env", "SDL_AUDIODRIVER=dummy", OwnSettings(), ZYL_PLAYER};
         argv.insert(argv.end(), shows.begin(), shows.end());
         player_ = session_.Start(argv);
         ASSERT_GT(player_, 0);
@@ -129,7 +133,23 @@ class SkinFrameGuiTest : public PlayerGuiFixture
         frame_ = WindowTitled(title);
     }
 
+    // Ends the player with a signal, which it must end on with status 0, and starts it again.
+    void RestartPlayer()
+    {
+        ASSERT_EQ(session_.Stop(player_), 0);
+        player_ = -1;
+        StartPlayer();
+    }
+
     std::string WindowTitled(const std::string& wanted) const { return ::WindowTitled(session_, wanted); }
+
+    // Waits for the about box that was asked for and closes it with Enter.
+    void CloseAboutWithEnter()
+    {
+        ASSERT_TRUE(XSession::PollUntil([&] { return !WindowTitled(kAboutTitle).empty(); }, 10s));
+        session_.Run("xdotool windowactivate --sync " + WindowTitled(kAboutTitle) + " key Return");
+        EXPECT_TRUE(XSession::PollUntil([&] { return WindowTitled(kAboutTitle).empty(); }, 10s));
+    }
 
     Geometry FrameGeometry()
     {
@@ -165,20 +185,32 @@ class SkinFrameGuiTest : public PlayerGuiFixture
                answer == "in\n";
     }
 
-    // A left drag from a point of the frame by (dx, dy), in steps as a hand moves.
+    // A left drag from a point of the frame by (dx, dy), in steps as a hand moves. The pointer stops
+    // at the screen's edge, as a hand's does: xdotool takes a negative place for an option and
+    // gives up, and the button it pressed would stay down for the cases after this one. xdotool
+    // waits (16 s) for a move that does not move the pointer, so no step goes where the pointer
+    // already is: the start is reached without that wait, since a drag may start where the last
+    // one ended.
     void Drag(int x, int y, int dx, int dy)
     {
         const Geometry g = FrameGeometry();
         const int fromX = g.x + x;
         const int fromY = g.y + y;
-        std::string command = "xdotool mousemove --sync " + std::to_string(fromX) + " " +
-                              std::to_string(fromY) + " sleep 0.3 mousedown 1 sleep 0.3";
+        std::string command = "xdotool mousemove " + std::to_string(fromX) + " " + std::to_string(fromY) +
+                              " sleep 0.3 mousedown 1 sleep 0.3";
         constexpr int kSteps = 5;
+        int lastX = fromX;
+        int lastY = fromY;
         for (int step = 1; step <= kSteps; ++step) {
-            command += " mousemove --sync " + std::to_string(fromX + dx * step / kSteps) + " " +
-                       std::to_string(fromY + dy * step / kSteps) + " sleep 0.1";
+            const int toX = std::max(0, fromX + dx * step / kSteps);
+            const int toY = std::max(0, fromY + dy * step / kSteps);
+            if (toX == lastX && toY == lastY)
+                continue;
+            command += " mousemove --sync " + std::to_string(toX) + " " + std::to_string(toY) + " sleep 0.1";
+            lastX = toX;
+            lastY = toY;
         }
-        session_.Run(command + " sleep 0.3 mouseup 1");
+        EXPECT_EQ(session_.Run(command + " sleep 0.3 mouseup 1"), 0) << command;
     }
 
     // The tooltips on the screen as "x y width height".
@@ -216,6 +248,14 @@ class SkinFrameGuiTest : public PlayerGuiFixture
     void KeysToFrame(const std::string& keys)
     {
         session_.Run("xdotool windowactivate --sync " + frame_ + " key --delay 80 " + keys);
+    }
+
+    // Whether a popup menu is on the screen: GTK gives its window that type. (A shell of its own,
+    // since the session puts the display before the command.)
+    bool PopupMenuShown()
+    {
+        return session_.Run("sh -c 'for w in $(xdotool search --onlyvisible --classname .); do xprop -id $w "
+                            "_NET_WM_WINDOW_TYPE; done' | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU") == 0;
     }
 
     // The frame's client area as it is on the screen now.
@@ -395,9 +435,7 @@ TEST_F(SkinFrameGuiTest, TitleDragMovesCornerDragSizesAndARestartKeepsThePlace)
         10s))
         << sized.width << " x " << sized.height;
 
-    ASSERT_EQ(session_.Stop(player_), 0);
-    player_ = -1;
-    StartPlayer();
+    RestartPlayer();
     const Geometry again = FrameGeometry();
     EXPECT_EQ(again.x, moved.x);
     EXPECT_EQ(again.y, moved.y);
@@ -427,9 +465,26 @@ TEST_F(SkinFrameGuiTest, AboutBoxOpensFromTheMenuAndClosesWithOk)
     ASSERT_TRUE(XSession::PollUntil([&] { return InShape(0, 0); }, 10s));
     // Help is the last menu; About its only item.
     session_.Run("xdotool sleep 1 key --delay 150 F10 Left Down Return");
-    ASSERT_TRUE(XSession::PollUntil([&] { return !WindowTitled("About Zyl Player").empty(); }, 10s));
-    session_.Run("xdotool windowactivate --sync " + WindowTitled("About Zyl Player") + " key Return");
-    EXPECT_TRUE(XSession::PollUntil([&] { return WindowTitled("About Zyl Player").empty(); }, 10s));
+    CloseAboutWithEnter();
+}
+
+// The about box over the skin moves nothing: the next start finds the frame where it was.
+TEST_F(SkinFrameGuiTest, TheAboutBoxLeavesTheStoredPlaceAlone)
+{
+    StartPlayer();
+    const Geometry start = FrameGeometry();
+    Click(25, 17);
+    ASSERT_TRUE(XSession::PollUntil([&] { return PopupMenuShown(); }, 10s)) << "no menu from the Menu button";
+    // About is the item above Exit, the menu's last.
+    session_.Run("xdotool key --delay 80 Up Up Return");
+    CloseAboutWithEnter();
+
+    RestartPlayer();
+    const Geometry again = FrameGeometry();
+    EXPECT_EQ(again.x, start.x);
+    EXPECT_EQ(again.y, start.y);
+    EXPECT_EQ(again.width, start.width);
+    EXPECT_EQ(again.height, start.height);
 }
 
 // Playing: Play shows Pause and the knob moves. Play pauses: Play shows Play and the knob stays.
@@ -496,10 +551,7 @@ TEST_F(SkinFrameGuiTest, TheSkinMinStripIsKeptAcrossARestart)
     StartPlayer();
     KeysToFrame("e");
     ASSERT_TRUE(XSession::PollUntil([&] { return InShape(0, 0); }, 10s)) << "E leaves the skin";
-    ASSERT_EQ(session_.Stop(player_), 0);
-    player_ = -1;
-
-    StartPlayer();
+    RestartPlayer();
     EXPECT_TRUE(XSession::PollUntil([&] { return !InShape(0, 0); }, 10s)) << "the skin comes back";
     KeysToFrame("ctrl+m");
     ASSERT_TRUE(XSession::PollUntil([&] { return InShape(0, 0); }, 10s));

@@ -32,18 +32,20 @@ std::string ReadLineWithin(int fd, int limitMs)
 
 } // namespace
 
-XSession::XSession(bool windowManager)
+XSession::XSession(bool windowManager, const std::vector<std::string>& serverOptions)
 {
     int fds[2];
     if (pipe(fds) != 0) {
         error_ = "no pipe";
         return;
     }
-    const pid_t server = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                                "-nolisten", "tcp", "+extension", "RANDR"},
-                               fds[1]);
+    std::vector<std::string> server{
+        "Xvfb",      "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+        "-nolisten", "tcp",        "+extension",           "RANDR"};
+    server.insert(server.end(), serverOptions.begin(), serverOptions.end());
+    const pid_t serverId = Spawn(server, fds[1]);
     close(fds[1]);
-    const std::string number = server > 0 ? ReadLineWithin(fds[0], kServerStartMs) : std::string();
+    const std::string number = serverId > 0 ? ReadLineWithin(fds[0], kServerStartMs) : std::string();
     close(fds[0]);
     if (number.empty()) {
         error_ = "Xvfb did not report a display";

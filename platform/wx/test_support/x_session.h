@@ -19,7 +19,9 @@
 class XSession
 {
   public:
-    explicit XSession(bool windowManager);
+    // `serverOptions` go to Xvfb after the session's own: "-extension GLX" makes a server without
+    // OpenGL.
+    explicit XSession(bool windowManager, const std::vector<std::string>& serverOptions = {});
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;

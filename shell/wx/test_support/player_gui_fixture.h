@@ -1,6 +1,7 @@
 // PlayerGuiFixture: what every gui test of the player sets up around a case: a fresh temporary
-// folder for the shows and files the case makes, and the player it starts there, which is stopped
-// before the folder goes; and the player's menus, reached by the keyboard as a user reaches them.
+// folder for the shows, files and settings the case makes, and the player it starts there, which
+// is stopped before the folder goes; and the player's menus, reached by the keyboard as a user
+// reaches them.
 #pragma once
 
 #include "platform/wx/test_support/x_session.h"
@@ -53,6 +54,10 @@ class PlayerGuiFixture : public GuiCaseFixture
             keys += " Down";
         display_.Run("xdotool key --delay 80 " + keys + " Return");
     }
+
+    // The case's own settings database, as an assignment for /usr/bin/env: a player started with it
+    // finds none of what the display's earlier cases stored (a window place, a skin strip).
+    std::string OwnSettings() const { return "ZYL_SETTINGS_DB=" + temp_.File("registry.db"); }
 
     const std::string folder_ = temp_.Path().string();
     pid_t player_ = -1;
