@@ -6,6 +6,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -71,6 +75,91 @@ TEST(WorkerPoolTest, APoolOfNoThreadsRunsTheBatchOnTheCallerInOrder)
         order.push_back(i);
     });
     EXPECT_EQ(order, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+}
+
+// A starter that starts `startable` threads and then fails as std::thread does when the system
+// has no more.
+ThreadStarter StarterOf(int32_t startable)
+{
+    return [startable, started = 0](std::function<void()> body) mutable {
+        if (started == startable)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        ++started;
+        return std::thread(std::move(body));
+    };
+}
+
+TEST(WorkerPoolTest, ThreadsThatCannotStartAreDoneWithout)
+{
+    for (int32_t startable : {0, 1, 2, 3}) {
+        WorkerPool pool(3, StarterOf(startable));
+        EXPECT_EQ(pool.Threads(), startable);
+        std::vector<int32_t> runs(20, 0);
+        std::vector<std::thread::id> ranOn(20);
+        pool.Run(20, [&](int32_t i) {
+            ++runs[size_t(i)];
+            ranOn[size_t(i)] = std::this_thread::get_id();
+        });
+        EXPECT_EQ(runs, std::vector<int32_t>(20, 1)) << startable << " threads started";
+        if (startable == 0) {
+            EXPECT_EQ(ranOn, std::vector<std::thread::id>(20, std::this_thread::get_id()));
+        }
+    }
+}
+
+// Every task of the batch runs although some throw; Run rethrows one of theirs once all have
+// ended, and the next batch runs as usual.
+TEST(WorkerPoolTest, ATaskThatThrowsEndsOnlyItselfAndRunRethrowsOnTheCaller)
+{
+    for (int32_t threads : {0, 1, 3}) {
+        WorkerPool pool(threads);
+        std::vector<int32_t> runs(50, 0);
+        EXPECT_THROW(pool.Run(50,
+                              [&](int32_t i) {
+                                  ++runs[size_t(i)];
+                                  if (i == 7)
+                                      throw std::bad_alloc();
+                              }),
+                     std::bad_alloc)
+            << threads << " threads";
+        EXPECT_EQ(runs, std::vector<int32_t>(50, 1)) << threads << " threads";
+        std::vector<int32_t> next(50, 0);
+        pool.Run(50, [&](int32_t i) { next[size_t(i)] = i; });
+        for (int32_t i = 0; i < 50; ++i)
+            ASSERT_EQ(next[size_t(i)], i) << threads << " threads";
+    }
+}
+
+// Four tasks that meet before they throw: one throws on each of three threads and one on the
+// caller. One of their exceptions comes out of Run, after all four ended.
+TEST(WorkerPoolTest, TasksThatThrowOnTheThreadsAndOnTheCallerAllEndFirst)
+{
+    constexpr int32_t kTasks = 4;
+    WorkerPool pool(kTasks - 1);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int32_t inside = 0;
+    int32_t ended = 0;
+    try {
+        pool.Run(kTasks, [&](int32_t i) {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++inside;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(30), [&] { return inside == kTasks; });
+            ++ended;
+            throw std::runtime_error(std::to_string(i));
+        });
+        ADD_FAILURE() << "nothing was rethrown";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()).size(), 1u);
+    }
+    EXPECT_EQ(ended, kTasks);
+    int32_t runs = 0;
+    pool.Run(kTasks, [&](int32_t) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ++runs;
+    });
+    EXPECT_EQ(runs, kTasks);
 }
 
 TEST(WorkerPoolTest, ThreadsForCoresLeavesTheCallersCoreAndKeepsToTheLimit)
