@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -40,25 +41,41 @@ TEST(WorkerPoolTest, EachIndexRunsOnceAndItsResultIsThereAfterRun)
     }
 }
 
+// Tasks that wait for each other: each one in waits until `expected` are in.
+class Meeting
+{
+  public:
+    explicit Meeting(int32_t expected) : expected_(expected) {}
+    // True when all came within the suite's generous limit.
+    bool Meet()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++inside_;
+        changed_.notify_all();
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return inside_ == expected_; });
+    }
+
+  private:
+    const int32_t expected_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int32_t inside_ = 0;
+};
+
 // A pool of three threads and its caller run four tasks at once: each waits until all four are in.
 TEST(WorkerPoolTest, TheThreadsAndTheCallerRunTasksSideBySide)
 {
     constexpr int32_t kTasks = 4;
     WorkerPool pool(kTasks - 1);
-    std::mutex mutex;
-    std::condition_variable changed;
-    int32_t inside = 0;
-    int32_t metAll = 0;
+    Meeting meeting(kTasks);
+    std::atomic<int32_t> metAll{0};
     std::vector<std::thread::id> ranOn(kTasks);
     pool.Run(kTasks, [&](int32_t i) {
         ranOn[size_t(i)] = std::this_thread::get_id();
-        std::unique_lock<std::mutex> lock(mutex);
-        ++inside;
-        changed.notify_all();
-        if (changed.wait_for(lock, std::chrono::seconds(30), [&] { return inside == kTasks; }))
+        if (meeting.Meet())
             ++metAll;
     });
-    EXPECT_EQ(metAll, kTasks);
+    EXPECT_EQ(metAll.load(), kTasks);
     for (int32_t i = 0; i < kTasks; ++i) {
         for (int32_t j = i + 1; j < kTasks; ++j)
             EXPECT_NE(ranOn[size_t(i)], ranOn[size_t(j)]);
@@ -136,16 +153,11 @@ TEST(WorkerPoolTest, TasksThatThrowOnTheThreadsAndOnTheCallerAllEndFirst)
 {
     constexpr int32_t kTasks = 4;
     WorkerPool pool(kTasks - 1);
-    std::mutex mutex;
-    std::condition_variable changed;
-    int32_t inside = 0;
-    int32_t ended = 0;
+    Meeting meeting(kTasks);
+    std::atomic<int32_t> ended{0};
     try {
         pool.Run(kTasks, [&](int32_t i) {
-            std::unique_lock<std::mutex> lock(mutex);
-            ++inside;
-            changed.notify_all();
-            changed.wait_for(lock, std::chrono::seconds(30), [&] { return inside == kTasks; });
+            meeting.Meet();
             ++ended;
             throw std::runtime_error(std::to_string(i));
         });
@@ -153,13 +165,10 @@ TEST(WorkerPoolTest, TasksThatThrowOnTheThreadsAndOnTheCallerAllEndFirst)
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()).size(), 1u);
     }
-    EXPECT_EQ(ended, kTasks);
-    int32_t runs = 0;
-    pool.Run(kTasks, [&](int32_t) {
-        const std::lock_guard<std::mutex> lock(mutex);
-        ++runs;
-    });
-    EXPECT_EQ(runs, kTasks);
+    EXPECT_EQ(ended.load(), kTasks);
+    std::atomic<int32_t> runs{0};
+    pool.Run(kTasks, [&](int32_t) { ++runs; });
+    EXPECT_EQ(runs.load(), kTasks);
 }
 
 TEST(WorkerPoolTest, ThreadsForCoresLeavesTheCallersCoreAndKeepsToTheLimit)
