@@ -43,7 +43,12 @@ LSoundFeed::LSoundFeed(SoundDeviceOpener opener, std::unique_ptr<LSoundDecoder> 
     }
 }
 
-LSoundFeed::~LSoundFeed() = default;
+// Finish has closed the device, unless no feeder ever ran the feed: then it closes here, so that
+// the next feed may open it.
+LSoundFeed::~LSoundFeed()
+{
+    CloseDevice();
+}
 
 // ---- The GUI thread's side
 
@@ -287,7 +292,8 @@ void LSoundFeed::OpenDeviceWhenDue()
         GiveUp("the sound device cannot be opened" + (why.empty() ? std::string() : " (" + why + ")"));
         return;
     }
-    openedUs_ = progressUs_ = now;
+    // From when it answered: an open that took long is no stall of the device's.
+    openedUs_ = progressUs_ = GetSysTimeUs();
     lastPlayed_ = 0;
     // The ring has played nothing yet: it starts where the sound is now, with no lead of
     // unwritten bytes before the sound, at the first whole frame from there, so that the clock

@@ -9,8 +9,8 @@
 // without it, keeping the sound's position as the clock says it would have played (the picture
 // meanwhile follows the system clock, as without a device), and opens the device again after a
 // pause that doubles with each failure in a row; there the sound continues from that position.
-// Whoever plays with a device that does not answer at all sees the feed's pass hang: the GUI
-// thread asks Stalled and treats such a feed as one without a device.
+// A device that does not answer at all hangs the feed's pass instead: the GUI thread asks
+// Stalled, and takes a feed whose pass has run for 2 s for one without a device.
 //
 // Threads: Post and the reading operations are the GUI thread's; Pass and Finish run on the
 // feeder's thread (the runner's), one at a time. They meet only under the feed's lock. The feed

@@ -83,8 +83,10 @@ class FifoReader
     {
         stop_ = true;
         thread_.join();
-        close(fd_);
+        if (fd_ >= 0)
+            close(fd_);
     }
+    bool IsOpen() const { return fd_ >= 0; }
     int64_t BytesRead() const { return read_.load(); }
 
   private:
@@ -92,7 +94,7 @@ class FifoReader
     {
         std::array<char, 4096> bytes{};
         pollfd wait{fd_, POLLIN, 0};
-        while (!stop_.load()) {
+        while (fd_ >= 0 && !stop_.load()) {
             if (poll(&wait, 1, 10) > 0) {
                 const ssize_t n = read(fd_, bytes.data(), bytes.size());
                 read_ += n > 0 ? n : 0;
@@ -221,6 +223,7 @@ TEST_F(SoundFeederTest, ADeviceThatStopsTakingSoundIsGivenUpAndNeverHoldsTheGuiT
     QuietHost host;
     LShowPlayback playback(host);
     auto reader = std::make_unique<FifoReader>(fifo);
+    ASSERT_TRUE(reader->IsOpen());
     ASSERT_TRUE(playback.AddShow(XAString(SoundShow(20).c_str()), XAString(), -1, nullptr, true));
     ASSERT_TRUE(WaitFor([&] { return playback.Sound().HasBuffer() && reader->BytesRead() > 0; }))
         << "the disk driver wrote nothing";
