@@ -295,15 +295,23 @@ void LSoundFeed::OpenDeviceWhenDue()
     // From when it answered: an open that took long is no stall of the device's.
     openedUs_ = progressUs_ = GetSysTimeUs();
     lastPlayed_ = 0;
-    // The ring has played nothing yet: it starts where the sound is now, with no lead of
-    // unwritten bytes before the sound, at the first whole frame from there, so that the clock
-    // the picture follows does not step back by a part of a frame.
-    if (audioClock_.IsValid())
+    // The ring has played nothing yet: it starts at the position, with no lead of unwritten
+    // bytes before the sound. The first device starts where the sound was asked to start (the
+    // picture then follows it from there); one opened again after a failure continues where the
+    // clock has got to meanwhile, from the first whole frame there, so that the clock the
+    // picture follows does not step back.
+    if (!audioClock_.IsValid())
+        return;
+    if (reopening_)
         ApplySeekToFrame(FirstFrameFrom(audioClock_.ValueAt(PlaybackTick())), true, false);
+    else
+        ApplySeek(audioClock_.value, true, false);
+    reopening_ = true;
 }
 
 void LSoundFeed::GiveUp(const std::string& reason)
 {
+    reopening_ = true;
     NoteStop(reason);
     CloseDevice();
     retryAtUs_ = GetSysTimeUs() + retryPauseUs_;

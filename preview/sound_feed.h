@@ -176,8 +176,10 @@ class LSoundFeed
     bool audioPaused_;
     bool audioMuted_;
     bool audioHold_;
-    // The device's health: when it may be opened again and the pause after the next failure; when
-    // it opened, and when its played counter last moved (and to what).
+    // The device's health: whether it was opened or tried before; when it may be opened again
+    // and the pause after the next failure; when it opened, and when its played counter last
+    // moved (and to what).
+    bool reopening_ = false;
     int64_t retryAtUs_ = 0;
     int64_t retryPauseUs_;
     int64_t openedUs_ = 0;
