@@ -12,9 +12,12 @@ CMAKE_GEN   := -G Ninja
 deps:
 	@scripts/install-deps
 
-# Sanitizer settings shared by every run of the test tree.
+# Sanitizer settings shared by every run of the test tree. The runtime does not follow
+# __tls_get_addr: it takes some TLS blocks of modules opened at run time for blocks of an old glibc
+# and its leak check then dies at exit (foundation/tasks/exit_leak_check_test.cpp).
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp UBSAN_OPTIONS=print_stacktrace=1
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:intercept_tls_get_addr=0 \
+	UBSAN_OPTIONS=print_stacktrace=1
 # Without a display: a test that needs one and lacks the label `gui` fails here, as it should.
 NO_DISPLAY    := env -u DISPLAY -u WAYLAND_DISPLAY
 CTEST         := ctest --output-on-failure --no-tests=ignore -j $(JOBS)

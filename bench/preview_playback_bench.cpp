@@ -120,8 +120,12 @@ void RunClock(benchmark::State& state, bool sound)
     for (auto _ : state) {
         QuietHost host;
         LShowPlayback playback(host);
-        if (!playback.AddShow(XAString(path.c_str()), XAString(), -1, nullptr, true) ||
-            playback.Sound().HasBuffer() != sound) {
+        const bool opened = playback.AddShow(XAString(path.c_str()), XAString(), -1, nullptr, true);
+        // The feeder opens the device on its own thread.
+        const auto openBy = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (opened && sound && !playback.Sound().HasBuffer() && std::chrono::steady_clock::now() < openBy)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!opened || playback.Sound().HasBuffer() != sound) {
             state.SkipWithError("the show did not open as asked");
             return;
         }

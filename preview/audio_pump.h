@@ -5,40 +5,41 @@
 // and the ring.
 //
 // The feeding runs on a thread of its own (see LFeederRunner), driven by what the device has
-// played, so that the sound never waits for the picture. Who owns what:
-// - The GUI thread calls every public operation. Start and Stop open and close the track with no
-//   feeder running; in between, Seek, Pause, Resume, SetMute and SetHold only queue a command,
-//   and the operations that read (AudioClock, QueuedBytes, the track's facts) read what the
-//   feeder published or what Start noted.
-// - The feeder thread alone, while it runs, touches the decoder, the sound output and the
-//   staging buffer: it applies the queued commands in order, then fills the ring a chunk at a
-//   time, and publishes the audio clock.
-// - They meet only in the command queue and the published clock, under the pump's own lock;
-//   the decoder reads the show stream under the stream's lock. Neither lock is held while the
-//   other is taken by this class, and neither thread holds GlobalMutex here.
+// played, so that the sound never waits for the picture; what it feeds and the device it feeds
+// belong to the track's LSoundFeed. Who owns what:
+// - The GUI thread calls every public operation. Start opens the track's decoder and hands the
+//   track to a new feed and its feeder; Stop ends them. In between, Seek, Pause, Resume, SetMute
+//   and SetHold only queue a command, and the operations that read (AudioClock, QueuedBytes, the
+//   track's facts) read what the feeder published or what Start noted.
+// - The feeder thread alone touches the decoder, the sound output and its device, from opening
+//   to closing: the GUI thread never waits for a device. It waits for the feeder only in Stop,
+//   for half a second at most, and not at all for a feeder whose device has not answered for
+//   2 s; a feeder it stops waiting for is left to end alone, cut off from the show stream.
+// - A track whose device fails, or never answers, plays on without sound: the clock is then
+//   invalid and the picture follows the system clock, until the feed has the device back. The
+//   pump says once on standard error why the sound stopped.
+// - A feeder thread that cannot start leaves the pump feeding on the GUI thread, a pass at each
+//   command and at each playback step.
 // Nothing allocates while pumping.
 
 #include "preview/feeder_runner.h"
+#include "preview/sound_feed.h"
 #include "show/l_time_ramp.h"
 #include "show/sound_decoder.h"
-#include "show/sound_output.h"
 
-#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 class LLaserPreviewStream;
+class LSoundSourceLink;
 
 class LAudioPump
 {
   public:
     // The show time at which a track's first sample plays: recordings begin one hour in.
-    static constexpr int64_t kTrackStartUs = 3600000000;
-    // 200 ms of 16-bit stereo at 48,000 Hz.
-    static constexpr int32_t kStagingBytes = 38400;
+    static constexpr int64_t kTrackStartUs = LSoundFeed::kTrackStartUs;
 
     using DecoderFactory = std::function<std::unique_ptr<LSoundDecoder>()>;
 
@@ -49,8 +50,9 @@ class LAudioPump
     LAudioPump(const LAudioPump&) = delete;
     LAudioPump& operator=(const LAudioPump&) = delete;
 
-    // Opens sound for the stream's track at show time start (negative: without positioning) and
-    // starts feeding it.
+    // Opens the stream's track, to be heard from show time start (negative: without
+    // positioning), and starts feeding it; the device opens on the feeder. False when the track
+    // cannot be decoded or its format cannot be played.
     bool Start(LLaserPreviewStream& stream, int64_t start, bool paused, bool complete);
     // Stops the feeding and closes the sound.
     void Stop();
@@ -62,12 +64,15 @@ class LAudioPump
     bool SetMute(bool on);
     // The playback's re-buffering hold: the pump writes silence while it lasts.
     void SetHold(bool hold);
+    // Once per playback step.
+    void OnPlaybackStep();
 
-    bool HasBuffer() const { return hasBuffer_; }
+    // Whether the sound plays on a device now.
+    bool HasBuffer() const;
     bool IsMuted() const { return muted_; }
     bool IsPaused() const { return paused_; }
     // The show time of the sound the device plays now. A command not yet applied shows at once:
-    // the clock is then the one it will set.
+    // the clock is then the one it will set. Invalid while no device plays.
     LTimeRamp AudioClock() const;
     int64_t AudioBase() const { return kTrackStartUs; }
     // Bytes written to the ring and not played yet, as last published; 0 without sound.
@@ -76,21 +81,11 @@ class LAudioPump
     int32_t TrackRate() const { return track_.rate; }
     int32_t TrackChannels() const { return track_.channels; }
     int32_t TrackBitrate() const { return track_.bitrate; }
-    // What the device played as silence for want of data, over every ring this pump opened.
-    int64_t DrySilenceBytes() const { return drySilenceBefore_ + sound_.DrySilenceBytes(); }
+    // What the device played as silence for want of data, over every ring this pump opened, as
+    // last published.
+    int64_t DrySilenceBytes() const;
 
   private:
-    // Commands rarely come more than a few between two passes.
-    static constexpr int32_t kReservedCommands = 16;
-
-    enum class CommandKind { kSeek, kPause, kResume, kMute, kHold };
-    struct Command
-    {
-        CommandKind kind;
-        int64_t time = 0;
-        bool on = false;      // Seek's restart; Mute's and Hold's state
-        bool silence = false; // Seek's
-    };
     struct TrackFacts
     {
         int32_t rate = 0;
@@ -98,67 +93,25 @@ class LAudioPump
         int32_t bitrate = 0;
     };
 
-    // ---- The GUI thread's side
-    // Queues a command and wakes the feeder; a command that sets the clock gives it at once.
-    void Post(const Command& command, const LTimeRamp* clock);
+    void Post(const LSoundFeed::Command& command);
     int64_t TargetTime(int64_t time) const;
+    // Starts the feeder over feed_, on the GUI thread when its own thread cannot start.
+    void StartFeeder();
+    void SayWhyTheSoundStopped();
 
-    // ---- The feeder's side (the GUI thread's too while no feeder runs)
-    void FeedPass();
-    void Apply(const Command& command);
-    void ApplySeek(int64_t time, bool restart, bool silence);
-    void ApplyPause(int64_t time);
-    void ApplyResume(int64_t time);
-    void ApplyMute(bool on);
-    // One staging chunk at most; the bytes the ring took.
-    int32_t Pump();
-    void Publish(uint64_t generation);
-    bool CommandWaiting();
-    int32_t BlockAlign() const { return sound_.BlockAlign(); }
-    int64_t FrameAt(int64_t time) const;
-    int64_t TimeOfFrame(int64_t frame) const;
-    bool SeekDecoder(int64_t frame);
-    int32_t ReadSoundData(uint8_t* buffer, int32_t length);
-    bool ReopenDecoder();
-    bool SeekDecoderFailed();
-    int32_t Silence(uint8_t* buffer, int32_t length);
-
-    // The GUI thread's.
+    SoundDeviceOpener opener_;
+    DecoderFactory decoders_;
     std::unique_ptr<LFeederRunner> runner_;
-    bool hasBuffer_ = false;
+    bool feedingInline_ = false;
+    // Set while a feed holds a device, also a feed left behind.
+    std::shared_ptr<std::atomic<bool>> deviceInUse_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<LSoundFeed> feed_;
+    std::shared_ptr<LSoundSourceLink> source_;
     bool paused_ = false;
     bool muted_ = false;
     bool hold_ = false;
     int32_t rate_ = 0;
     TrackFacts track_;
     int64_t drySilenceBefore_ = 0;
-
-    // Shared, under lock_.
-    mutable std::mutex lock_;
-    std::vector<Command> commands_;
-    uint64_t posted_ = 0;    // commands that set the clock, posted so far
-    uint64_t published_ = 0; // of those, applied when the clock was last published
-    LTimeRamp postedClock_;
-    LTimeRamp publishedClock_;
-    int64_t publishedQueued_ = 0;
-
-    // The feeder's.
-    std::vector<Command> taken_;
-    DecoderFactory decoders_;
-    std::unique_ptr<LSoundDecoder> decoder_;
-    LLaserPreviewStream* stream_ = nullptr;
-    LW32DSnd sound_;
-    int64_t decoderFrame_ = 0;
-    // An empty read while the show was still arriving: the decoder is sought to decoderFrame_
-    // before it decodes again, so the sound does not trail by the stall.
-    bool decoderBehind_ = false;
-    bool soundComplete_ = true;
-    std::array<uint8_t, kStagingBytes> staging_{};
-    int32_t stagingFill_ = 0;
-    int32_t stagingUsed_ = 0;
-    int32_t stagingChunk_ = 0;
-    LTimeRamp audioClock_;
-    bool audioPaused_ = false;
-    bool audioMuted_ = false;
-    bool audioHold_ = false;
+    bool saidWhy_ = false;
 };

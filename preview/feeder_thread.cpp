@@ -1,66 +1,104 @@
 #include "preview/feeder_runner.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <pthread.h>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
 // Well inside what a device holds (SDL's buffer is about 20 ms), and far inside the ring.
 constexpr auto kFeedPeriod = std::chrono::milliseconds(10);
+// What a runner that is destroyed running gives its finish; its owner normally stopped it before.
+constexpr auto kStopOnDestruction = std::chrono::milliseconds(500);
+
+// What a runner and its thread share. The thread holds it too, so that a thread left behind
+// still has it when it ends.
+struct FeederState
+{
+    std::mutex lock;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    bool woken = true;
+    bool stopping = false;
+    bool done = false;
+};
+
+void RunFeeder(FeederState& state, const std::function<void()>& pass, const std::function<void()>& finish)
+{
+    pthread_setname_np(pthread_self(), "sound feeder");
+    std::unique_lock guard(state.lock);
+    while (!state.stopping) {
+        state.woken = false;
+        guard.unlock();
+        pass();
+        guard.lock();
+        state.wake.wait_for(guard, kFeedPeriod, [&state] { return state.stopping || state.woken; });
+    }
+    guard.unlock();
+    finish();
+    guard.lock();
+    state.done = true;
+    state.finished.notify_all();
+}
 
 class FeederThread final : public LFeederRunner
 {
   public:
-    ~FeederThread() override { Stop(); }
+    explicit FeederThread(ThreadStarter start) : start_(std::move(start)) {}
+    ~FeederThread() override { Stop(kStopOnDestruction); }
 
-    void Start(std::function<void()> pass) override
+    bool Start(std::function<void()> pass, std::function<void()> finish) override
     {
-        Stop();
-        stopping_ = false;
-        woken_ = true;
-        thread_ = std::thread([this, pass = std::move(pass)] { Run(pass); });
+        Stop(kStopOnDestruction);
+        auto state = std::make_shared<FeederState>();
+        try {
+            thread_ = start_([state, pass = std::move(pass), finish = std::move(finish)] {
+                RunFeeder(*state, pass, finish);
+            });
+        } catch (const std::system_error&) {
+            return false;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (!thread_.joinable())
+            return false;
+        state_ = std::move(state);
+        return true;
     }
 
     void Wake() override
     {
-        std::lock_guard guard(lock_);
-        woken_ = true;
-        wake_.notify_one();
+        if (!state_)
+            return;
+        const std::lock_guard guard(state_->lock);
+        state_->woken = true;
+        state_->wake.notify_one();
     }
 
-    void Stop() override
+    bool Stop(std::chrono::milliseconds limit) override
     {
-        if (!thread_.joinable())
-            return;
-        {
-            std::lock_guard guard(lock_);
-            stopping_ = true;
-            wake_.notify_one();
-        }
-        thread_.join();
+        if (!state_)
+            return true;
+        std::unique_lock guard(state_->lock);
+        state_->stopping = true;
+        state_->wake.notify_one();
+        const bool done = state_->finished.wait_for(guard, limit, [this] { return state_->done; });
+        guard.unlock();
+        if (done)
+            thread_.join();
+        else
+            thread_.detach();
+        state_.reset();
+        return done;
     }
 
   private:
-    void Run(const std::function<void()>& pass)
-    {
-        pthread_setname_np(pthread_self(), "sound feeder");
-        std::unique_lock guard(lock_);
-        while (!stopping_) {
-            woken_ = false;
-            guard.unlock();
-            pass();
-            guard.lock();
-            wake_.wait_for(guard, kFeedPeriod, [this] { return stopping_ || woken_; });
-        }
-    }
-
-    std::mutex lock_;
-    std::condition_variable wake_;
-    bool woken_ = false;
-    bool stopping_ = false;
+    ThreadStarter start_;
+    std::shared_ptr<FeederState> state_;
     std::thread thread_;
 };
 
@@ -68,5 +106,10 @@ class FeederThread final : public LFeederRunner
 
 std::unique_ptr<LFeederRunner> MakeFeederThread()
 {
-    return std::make_unique<FeederThread>();
+    return MakeFeederThreadStartedBy(StartSystemThread);
+}
+
+std::unique_ptr<LFeederRunner> MakeFeederThreadStartedBy(ThreadStarter start)
+{
+    return std::make_unique<FeederThread>(std::move(start));
 }

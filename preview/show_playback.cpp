@@ -462,6 +462,7 @@ void LShowPlayback::UpdateProgress(int64_t position)
 void LShowPlayback::StepPlayback()
 {
     ZYL_GUI_THREAD_ONLY("LShowPlayback::StepPlayback");
+    pump_.OnPlaybackStep();
     for (int32_t pass = 0; pass < 2 && IsShowOpen(); ++pass) {
         FollowAudioClock();
         playClock_.Advance(PlaybackTick());

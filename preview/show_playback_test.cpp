@@ -11,6 +11,7 @@
 #include <functional>
 #include <ios>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -259,6 +260,8 @@ TEST_F(ShowPlaybackTest, SilenceForWantOfSoundIsCountedOnlyWhenTheFeedingStops)
     EXPECT_EQ(h.playback.Sound().DrySilenceBytes(), 0);
     // The device plays on for longer than the ring holds while nothing feeds it.
     h.Elapse(6 * kSecond);
+    // The feeder tells what the device played once it comes round again.
+    h.feeders.Wake();
     const int64_t dry = h.playback.Sound().DrySilenceBytes();
     EXPECT_GT(dry, 0);
     // A new show's ring starts its own count; the pump's goes on from there.
@@ -277,6 +280,54 @@ TEST_F(ShowPlaybackTest, WithoutASoundDeviceTheShowPlaysOnTheSystemClock)
         h.Tick();
         ASSERT_EQ(h.ShownFrame(), i);
     }
+}
+
+// A device that goes away whenever it is used, again and again, as SDL's disk driver writing
+// to a full disk does: it is given up and opened again after pauses that grow, and meanwhile the
+// show plays on the system clock from where it was, neither stepping back nor jumping ahead.
+// Why the sound stopped is said once.
+TEST_F(ShowPlaybackTest, ADeviceThatKeepsFailingIsTriedEverMoreRarelyWhileThePictureRunsOn)
+{
+    PlaybackHarness h;
+    ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl", {48000, 40.0})), XAString(), -1, nullptr, true));
+    h.Tick(kSettleTicks);
+    ASSERT_TRUE(h.playback.Sound().HasBuffer());
+    const int32_t opened = h.hardware->opens + h.hardware->restores;
+    testing::internal::CaptureStderr();
+    int64_t position = h.playback.Position();
+    // 30 s: tries after pauses of 0.5, 1, 2, 4, 8 and 16 s.
+    for (int32_t tick = 0; tick < 3000; ++tick) {
+        h.hardware->Lose();
+        h.Tick();
+        const int64_t now = h.playback.Position();
+        ASSERT_GE(now, position) << "tick " << tick;
+        ASSERT_LE(now - position, 2 * kTick) << "tick " << tick;
+        position = now;
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(h.playback.CurrentIndex(), 0);
+    // Each try opens the device, and the output restores it once more when it finds it lost.
+    EXPECT_LE(h.hardware->opens + h.hardware->restores - opened, 2 * 6);
+    size_t times = 0;
+    for (size_t at = said.find("The sound stopped"); at != std::string::npos;
+         at = said.find("The sound stopped", at + 1))
+        ++times;
+    EXPECT_EQ(times, 1u) << said;
+}
+
+// A feeder thread that cannot start: the pump feeds on the playback's own thread, at each step,
+// and the sound and the picture play on together.
+TEST_F(ShowPlaybackTest, WithoutAFeederThreadTheSoundIsFedAtEachStep)
+{
+    const ThreadStarter refused = [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    PlaybackHarness h(48000, [refused] { return MakeFeederThreadStartedBy(refused); });
+    ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl")), XAString(), -1, nullptr, true));
+    EXPECT_TRUE(h.playback.Sound().HasBuffer());
+    h.Tick(kSettleTicks);
+    ExpectSteadyPlay(h, 48000, 100, "fed at each step");
+    EXPECT_EQ(h.playback.Sound().DrySilenceBytes(), 0);
 }
 
 TEST_F(ShowPlaybackTest, AtAShowsEndsTheListMovesOn)

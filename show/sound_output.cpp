@@ -10,18 +10,18 @@ constexpr int64_t kThresholdPerSecond = 10; // playback starts with 100 ms buffe
 constexpr int32_t kLeadRateDivisor = 5;     // a moving start leads by a fifth of the rate in bytes
 constexpr int32_t kUnderrunLimitPart = 10;  // an advance of 90 % of the ring or more is no advance
 
-bool IsSupported(const SoundFormat& format)
-{
-    return format.rate >= LW32DSnd::kMinRate && format.rate <= LW32DSnd::kMaxRate && format.channels >= 1 &&
-           format.channels <= LW32DSnd::kMaxChannels && (format.bits == 8 || format.bits == 16);
-}
-
 int64_t RoundUp(int64_t value, int64_t step)
 {
     return (value + step - 1) / step * step;
 }
 
 } // namespace
+
+bool LW32DSnd::IsSupported(int32_t rate, int32_t channels, int32_t bits)
+{
+    return rate >= kMinRate && rate <= kMaxRate && channels >= 1 && channels <= kMaxChannels &&
+           (bits == 8 || bits == 16);
+}
 
 LW32DSnd::LW32DSnd(SoundDeviceOpener opener) : opener_(std::move(opener))
 {
@@ -35,12 +35,16 @@ LW32DSnd::~LW32DSnd()
 bool LW32DSnd::Open(int32_t rate, int32_t channels, int32_t bits, const char* device)
 {
     Close();
-    const SoundFormat format{rate, channels, bits};
-    if (!IsSupported(format)) {
+    if (!IsSupported(rate, channels, bits)) {
         return false;
     }
     device_ = opener_(device);
-    if (device_ == nullptr || !device_->SetFormat(format)) {
+    if (device_ == nullptr) {
+        lastError_ = "no sound device";
+        return false;
+    }
+    if (!device_->SetFormat({rate, channels, bits})) {
+        lastError_ = device_->LastError();
         Close();
         return false;
     }
@@ -56,7 +60,7 @@ bool LW32DSnd::CreateBuffer(int32_t rate, int32_t channels, int32_t bits, int32_
     }
     ReleaseBuffer();
     const SoundFormat format{rate, channels, bits};
-    if (!IsSupported(format)) {
+    if (!IsSupported(rate, channels, bits)) {
         Close();
         return false;
     }
@@ -68,6 +72,7 @@ bool LW32DSnd::CreateBuffer(int32_t rate, int32_t channels, int32_t bits, int32_
     }
     buffer_ = device_->CreateBuffer(format, static_cast<int32_t>(bytes));
     if (buffer_ == nullptr) {
+        lastError_ = device_->LastError();
         Close();
         return false;
     }
@@ -95,6 +100,7 @@ void LW32DSnd::ReleaseBuffer()
     startThreshold_ = 0;
     underrunLimit_ = 0;
     restarts_ = 0;
+    losses_ = 0;
     playRequested_ = false;
     looping_ = false;
     playing_ = false;
@@ -183,6 +189,7 @@ bool LW32DSnd::Restart(bool clear, bool set, int64_t position)
     writeOffset_ = 0;
     const bool atStart = buffer_->SetPosition(0);
     if (status.lost) {
+        ++losses_;
         if (!buffer_->Restore()) {
             return false;
         }

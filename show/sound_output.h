@@ -3,6 +3,8 @@
 // heard now). The played counter is the player's sound clock. The caller pushes sound with Write
 // as the device plays it; playback starts once 100 ms are buffered, and an underrun (the device
 // has played everything written) restarts the ring empty, to start again at the threshold.
+// Failures answer false or -1 and say nothing; LastError keeps the device's own words for the
+// caller that wants to tell someone.
 // One thread calls all operations, except DrySilenceBytes, which any thread may call while the
 // ring exists.
 #pragma once
@@ -11,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class LW32DSnd
 {
@@ -19,6 +22,9 @@ class LW32DSnd
     static constexpr int32_t kMinRate = 8000;
     static constexpr int32_t kMaxRate = 192000;
     static constexpr int32_t kMaxChannels = 8;
+
+    // Whether Open and CreateBuffer take this format at all.
+    static bool IsSupported(int32_t rate, int32_t channels, int32_t bits);
 
     explicit LW32DSnd(SoundDeviceOpener opener = OpenSoundDevice);
     virtual ~LW32DSnd();
@@ -58,6 +64,10 @@ class LW32DSnd
     int32_t StartThreshold() const { return startThreshold_; }
     int32_t UnderrunLimit() const { return underrunLimit_; }
     int32_t Restarts() const { return restarts_; }
+    // Times the hardware went away and the buffer was restored, since the buffer was made.
+    int32_t Losses() const { return losses_; }
+    // Why the last Open or CreateBuffer that failed failed, in the device's words; may be empty.
+    const std::string& LastError() const { return lastError_; }
     bool IsPlaying() const { return playing_; }
 
   private:
@@ -84,6 +94,7 @@ class LW32DSnd
     int32_t startThreshold_ = 0;
     int32_t underrunLimit_ = 0;
     int32_t restarts_ = 0;
+    int32_t losses_ = 0;
     bool playRequested_ = false;
     bool looping_ = false;
     bool playing_ = false;
@@ -91,4 +102,5 @@ class LW32DSnd
     int32_t lastPlayCursor_ = 0;
     int64_t written_ = 0;
     int32_t writeOffset_ = 0;
+    std::string lastError_;
 };

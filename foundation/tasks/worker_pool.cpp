@@ -1,11 +1,16 @@
 #include "foundation/tasks/worker_pool.h"
 
 #include <algorithm>
+#include <new>
+#include <system_error>
+#include <utility>
 
-WorkerPool::WorkerPool(int32_t threads)
+WorkerPool::WorkerPool(int32_t threads, const ThreadStarter& start)
 {
-    for (int32_t i = 0; i < threads; ++i)
-        threads_.emplace_back([this] { Work(); });
+    // Room for every thread first: once one runs, nothing here may throw any more.
+    threads_.reserve(static_cast<size_t>(std::max(threads, 0)));
+    for (int32_t i = 0; i < threads && StartThread(start); ++i) {
+    }
 }
 
 WorkerPool::~WorkerPool()
@@ -19,15 +24,52 @@ WorkerPool::~WorkerPool()
         thread.join();
 }
 
+bool WorkerPool::StartThread(const ThreadStarter& start)
+{
+    try {
+        std::thread thread = start([this] { Work(); });
+        if (!thread.joinable())
+            return false;
+        threads_.push_back(std::move(thread));
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+std::exception_ptr WorkerPool::RunTask(const std::function<void(int32_t)>& task, int32_t index)
+{
+    try {
+        task(index);
+        return nullptr;
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
 void WorkerPool::Run(int32_t count, const std::function<void(int32_t)>& task)
 {
     if (count <= 0)
         return;
-    if (threads_.empty()) {
-        for (int32_t i = 0; i < count; ++i)
-            task(i);
-        return;
+    if (std::exception_ptr error = threads_.empty() ? RunHere(count, task) : RunOnThreads(count, task))
+        std::rethrow_exception(error);
+}
+
+std::exception_ptr WorkerPool::RunHere(int32_t count, const std::function<void(int32_t)>& task)
+{
+    std::exception_ptr first;
+    for (int32_t i = 0; i < count; ++i) {
+        std::exception_ptr error = RunTask(task, i);
+        if (error && !first)
+            first = std::move(error);
     }
+    return first;
+}
+
+std::exception_ptr WorkerPool::RunOnThreads(int32_t count, const std::function<void(int32_t)>& task)
+{
     std::unique_lock<std::mutex> lock(mutex_);
     task_ = &task;
     count_ = count;
@@ -38,6 +80,7 @@ void WorkerPool::Run(int32_t count, const std::function<void(int32_t)>& task)
     RunTasks(lock);
     batchDone_.wait(lock, [this] { return unfinished_ == 0; });
     task_ = nullptr;
+    return std::exchange(firstError_, nullptr);
 }
 
 int32_t WorkerPool::ThreadsForCores(int32_t most)
@@ -65,8 +108,10 @@ void WorkerPool::RunTasks(std::unique_lock<std::mutex>& lock)
         const std::function<void(int32_t)>& task = *task_;
         const int32_t index = next_++;
         lock.unlock();
-        task(index);
+        std::exception_ptr error = RunTask(task, index);
         lock.lock();
+        if (error && !firstError_)
+            firstError_ = std::move(error);
         if (--unfinished_ == 0)
             batchDone_.notify_all();
     }

@@ -84,6 +84,9 @@ class SdlSoundDevice final : public SoundDevice
     {
         CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL keeps per-thread state (its error text) that it frees only for threads of its own:
+        // a feeder thread that used the device would leave it behind when it ends.
+        SDL_TLSCleanup();
     }
 
     bool SetFormat(const SoundFormat& format) override { return OpenAudio(format); }
@@ -285,6 +288,7 @@ class SdlAudio final : public SoundSystem
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             lastError_ = SdlReason("cannot start SDL audio");
             if (!SwitchToDummyDriver() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                SDL_TLSCleanup();
                 return nullptr;
             }
         }

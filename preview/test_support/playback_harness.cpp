@@ -46,10 +46,11 @@ std::string ReadFileBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-PlaybackHarness::PlaybackHarness(int32_t rate)
+PlaybackHarness::PlaybackHarness(int32_t rate, const FeederRunnerFactory& feeder)
     : time(CurrentTimeSource().MonotonicUs()), hardware(std::make_shared<FakeSoundHardware>()),
       playback(*this, FakeSoundOpener(hardware),
-               RawPcmDecoders(rate, [this](RawPcmDecoder& d) { decoder = &d; }), feeders.Factory()),
+               RawPcmDecoders(rate, [this](RawPcmDecoder& d) { decoder = &d; }),
+               feeder ? feeder : feeders.Factory()),
       rate_(rate)
 {
     // One period of lead, as a device that holds a period before it is heard.

@@ -39,7 +39,8 @@ class PlaybackHarness : public LShowPlaybackHost
   public:
     static constexpr int64_t kTickUs = 10000;
 
-    explicit PlaybackHarness(int32_t rate = 48000);
+    // Without a feeder of the test's own, the sound is fed by inline feeders that Tick wakes.
+    explicit PlaybackHarness(int32_t rate = 48000, const FeederRunnerFactory& feeder = nullptr);
     ~PlaybackHarness();
 
     // The clock moves 10 ms; the hardware plays 10 ms while it plays; the feeder tops up the

@@ -251,6 +251,7 @@ std::unique_ptr<SoundDevice> FakeSoundSystem::OpenDevice(const char* name)
         return nullptr;
     }
     lastError_.clear();
+    ++hw_->opens;
     hw_->deviceName = name != nullptr ? name : "";
     return std::make_unique<FakeSoundDevice>(hw_);
 }

@@ -27,6 +27,7 @@ struct FakeSoundHardware
     std::string deviceName; // the name the device was opened with, "" for the default
     SoundFormat format;     // the format in force
     bool lost = false;
+    int32_t opens = 0;
     int32_t playCalls = 0;
     int32_t restores = 0;
 
