@@ -68,6 +68,14 @@ class UrlFeedingTest : public ControlTest
     {
         return PumpUntil([] { return false; });
     }
+    // Serves response at path and lets the control load it, to the transfer's end.
+    void LoadToEnd(const std::string& path, LoopbackResponse response)
+    {
+        player_.feedings.clear();
+        server_.Serve(path, std::move(response));
+        ASSERT_EQ(Put("Url", ZVariant::FromText(server_.Url(path))), S_OK);
+        ASSERT_TRUE(PumpToEnd());
+    }
 
     FakeUiEnvironment ui_;
     LoopbackHttpServer server_;
@@ -103,11 +111,8 @@ TEST_F(UrlFeedingTest, ThePlayerGetsTheBodyAsItArrivesAndTheStatusSaysWhyALoadFa
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        player_.feedings.clear();
         const std::string path = std::string("/") + c.name + ".zyl";
-        server_.Serve(path, std::move(c.response));
-        ASSERT_EQ(Put("Url", ZVariant::FromText(server_.Url(path))), S_OK);
-        ASSERT_TRUE(PumpToEnd());
+        ASSERT_NO_FATAL_FAILURE(LoadToEnd(path, std::move(c.response)));
 
         const std::string status(player_.statusText.View());
         if (*c.status == '\0') {
@@ -154,11 +159,8 @@ TEST_F(UrlFeedingTest, BytesPastTheShowsEndAreNotWaitedFor)
     path_->Download().SetLimits(limits);
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        player_.feedings.clear();
         const std::string path = std::string("/") + c.name + ".zyl";
-        server_.Serve(path, std::move(c.response));
-        ASSERT_EQ(Put("Url", ZVariant::FromText(server_.Url(path))), S_OK);
-        ASSERT_TRUE(PumpToEnd());
+        ASSERT_NO_FATAL_FAILURE(LoadToEnd(path, std::move(c.response)));
         EXPECT_EQ(std::string(player_.statusText.View()), "");
         ASSERT_FALSE(player_.feedings.empty());
         EXPECT_TRUE(player_.feedings.back().final);
