@@ -95,6 +95,7 @@ void ControlFeeding::Reset()
     released_ = 0;
     total_ = 0;
     announced_ = 0;
+    showLength_ = LLaserPreviewStream::kLengthNotKnown;
     nextThreshold_ = 0;
     fed_ = 0;
     showName_ = XAString();
@@ -132,18 +133,14 @@ void ControlFeeding::Close()
 void ControlFeeding::Abandon()
 {
     ++generation_;
-    path_->Close();
-    transferOpen_ = false;
-    deferred_ = Deferred();
+    EndTransfer();
     KillReleaseTimer();
 }
 
 void ControlFeeding::StopLoading()
 {
     ++generation_;
-    path_->Close();
-    transferOpen_ = false;
-    deferred_ = Deferred();
+    EndTransfer();
     // The player keeps every byte it was given leave to have, also those still below the
     // threshold of the next feed.
     fed_ = std::max(fed_, std::min(buffer_.length, ByteLength(released_)));
@@ -250,15 +247,21 @@ void ControlFeeding::OnDataArrived(int64_t size, uint32_t flags, bool readNow)
     if (first) {
         BeginData(readNow);
     }
-    if ((flags & UrlDownloadListener::kLastData) != 0 || total_ < size) {
-        total_ = ByteCount(size);
-    }
     if (readNow) {
         buffer_ = path_->Take();
         if (!MayBeShow(buffer_)) {
             RefuseBytes(kNotAShowText);
             return;
         }
+        if (ArrivedPastShowEnd()) {
+            // What the show declares is all there: the load completes with it, the rest is dropped.
+            EndTransfer();
+            size = showLength_;
+            flags |= UrlDownloadListener::kLastData;
+        }
+    }
+    if ((flags & UrlDownloadListener::kLastData) != 0 || total_ < size) {
+        total_ = ByteCount(size);
     }
     const bool last = Throttle(size, flags);
     if (host_.Player() != nullptr && (last || size >= nextThreshold_)) {
@@ -281,14 +284,20 @@ void ControlFeeding::OnDataArrived(int64_t size, uint32_t flags, bool readNow)
     ShowProgress(size);
 }
 
+// The path tells nothing of a transfer it closes, and nothing it told before counts any more.
+void ControlFeeding::EndTransfer()
+{
+    path_->Close();
+    transferOpen_ = false;
+    deferred_ = Deferred();
+}
+
 // Bytes that cannot begin a show (a wrong magic, or whole records the show's reader rejects) put
 // the buffer in error: it keeps nothing more. Waiting for the transfer's end would keep every byte
 // of an endless one, so the transfer ends here, and the load with it, saying why.
 void ControlFeeding::RefuseBytes(const XAString& reason)
 {
-    path_->Close();
-    transferOpen_ = false;
-    deferred_ = Deferred();
+    EndTransfer();
     failure_ = path_->Location() + ": " + reason;
     // What began like a show goes with the rest.
     if (ControlPlayer* player = host_.Player(); player != nullptr && fed_ > 0) {
@@ -300,6 +309,16 @@ void ControlFeeding::RefuseBytes(const XAString& reason)
     OnLoadComplete();
 }
 
+// Bytes beyond the end a show's header declares are no part of the show, and a transfer that
+// goes on past it may never end. A header without an end (0) leaves the transfer to end itself.
+bool ControlFeeding::ArrivedPastShowEnd()
+{
+    if (showLength_ == LLaserPreviewStream::kLengthNotKnown) {
+        showLength_ = LLaserPreviewStream::DeclaredLength(buffer_.block, buffer_.length);
+    }
+    return showLength_ > 0 && buffer_.length > showLength_;
+}
+
 void ControlFeeding::BeginData(bool readNow)
 {
     if (ControlPlayer* player = host_.Player()) {
@@ -309,6 +328,7 @@ void ControlFeeding::BeginData(bool readNow)
         showName_ = FileNamePartOf(path_->Location());
     }
     ReleaseBuffer();
+    showLength_ = LLaserPreviewStream::kLengthNotKnown;
     fed_ = 0;
     nextThreshold_ = 0;
     released_ = 0;

@@ -3,7 +3,9 @@
 // while throttling, and hands the player the growing show: the first bytes open it, later ones
 // continue it once as many bytes arrived as the player asked for, and the end of the download
 // (or "Stop Loading") gives it the final feed. Bytes that cannot begin a show (a wrong magic, or
-// records the show's reader has whole and rejects) end the transfer and the load at once.
+// records the show's reader has whole and rejects) end the transfer and the load at once; bytes
+// beyond the end the show's header declares end the transfer too, and the show is whole without
+// them.
 // Progress goes to the control's status text.
 //
 // Contract: GUI thread only. The data path's notifications reach the feeding only while the
@@ -14,6 +16,7 @@
 #include "activex/control_data_path.h"
 #include "activex/control_download.h"
 #include "foundation/errors/c_error.h"
+#include "show/laser_preview_stream.h"
 
 #include <cstdint>
 #include <memory>
@@ -61,7 +64,10 @@ class ControlFeeding final : public ControlDownload, private UrlDownloadListener
     // size: every byte the download delivered so far; readNow: take them from the data path.
     void OnDataArrived(int64_t size, uint32_t flags, bool readNow);
     void BeginData(bool readNow);
+    void EndTransfer();
     void RefuseBytes(const XAString& reason);
+    // True when more bytes arrived than the show declares it has.
+    bool ArrivedPastShowEnd();
     // Cuts size to what the line allows; true when this call completes the load.
     bool Throttle(int64_t& size, uint32_t flags);
     // Hands the player the bytes released; returns why its show refused them, empty when it took
@@ -81,6 +87,8 @@ class ControlFeeding final : public ControlDownload, private UrlDownloadListener
     uint32_t total_ = 0;
     // The largest length the running transfer declared.
     int64_t announced_ = 0;
+    // The bytes the show's header declares (LLaserPreviewStream::DeclaredLength).
+    int64_t showLength_ = LLaserPreviewStream::kLengthNotKnown;
     int32_t nextThreshold_ = 0;
     int32_t fed_ = 0;
     XAString showName_;

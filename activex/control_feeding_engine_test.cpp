@@ -190,4 +190,45 @@ TEST_F(FeedingEngineTest, NoiseBehindAShowsFirstBytesEndsTheTransferOnceTheReade
     }
 }
 
+// Noise behind the end a show's header declares, after the whole show or after its first part:
+// the transfer ends once the bytes pass that end, instead of keeping every byte that comes, and
+// the show is whole with the bytes it declares and plays on, with nothing left to load.
+TEST_F(FeedingEngineTest, BytesPastTheShowsDeclaredEndEndTheTransferAndTheShowPlays)
+{
+    const int32_t showSize = Size();
+    const struct
+    {
+        const char* what;
+        int32_t kept;
+    } cases[] = {
+        {"the whole show", showSize},
+        {"its first quarter", showSize / 4},
+    };
+    std::mt19937 noise(4);
+    std::string noisy(static_cast<size_t>(showSize + 4 * kStep), '\0');
+    for (char& byte : noisy) {
+        byte = static_cast<char>(noise());
+    }
+    const std::string show = path_->body;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        feeding_->Reset();
+        path_->body = show.substr(0, static_cast<size_t>(c.kept)) + noisy;
+        feeding_->Start("http://example.test/feed.zyl");
+        const auto bodySize = static_cast<int32_t>(path_->body.size());
+        for (int32_t arrived = 0; arrived < bodySize && path_->IsOpen(); arrived += kStep) {
+            Arrive();
+        }
+        EXPECT_FALSE(path_->IsOpen()) << "the noise is still kept";
+        ASSERT_TRUE(preview_.HasOpenShow());
+        EXPECT_FALSE(preview_.Playback().Stream().IsIncomplete());
+        EXPECT_EQ(preview_.Playback().Entry(0).dataSize, showSize);
+        EXPECT_EQ(Status(), "");
+        EXPECT_EQ(LoadedPercent(feeding_->BytesReleased(), feeding_->BytesTotal()), 100);
+        const int64_t before = preview_.GetPlayTimeUs();
+        Tick(100);
+        EXPECT_GT(preview_.GetPlayTimeUs(), before);
+    }
+}
+
 } // namespace

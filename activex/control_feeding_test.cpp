@@ -5,8 +5,10 @@
 
 #include "activex/test_support/control_test_fixture.h"
 #include "activex/test_support/fake_data_path.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "foundation/tasks/test_support/fake_time_source.h"
 #include "preview/preview_command_ids.h"
+#include "preview/test_support/playback_harness.h"
 #include "show/show_file_format.h"
 
 #include <gtest/gtest.h>
@@ -396,6 +398,67 @@ TEST_F(FeedingTest, BytesThatAreNoShowEndTheTransferAtOnce)
         EXPECT_EQ(player_.calls.back(), "CloseAll");
         EXPECT_EQ(Status(), std::string(kShowUrl) + ": " + c.reason);
         EXPECT_EQ(Loaded(), 0);
+        EXPECT_EQ(Get("ReadyState"), ZVariant::FromI4(CZylPlayerActiveXCtrl::kReadyStateComplete));
+    }
+}
+
+// Bytes beyond the end a show's header declares are no part of it: the transfer ends once they
+// come, whatever length the server declared, and the show is whole with the bytes it declares. A
+// throttled line still releases them at its rate. A header that declares no end (prefix version 1)
+// leaves the transfer to end itself.
+TEST_F(FeedingTest, BytesPastTheEndTheShowDeclaresEndTheTransferAndAreDropped)
+{
+    constexpr int32_t kArrival = 4096;
+    // A line of 32,000 bits releases it within this many seconds.
+    constexpr int32_t kMostSeconds = 60;
+    TempFolder folder("zyl_feeding");
+    const std::string show =
+        ReadFileBytes(MakeHarnessShow(folder.Path().string(), "show.zyl", {.seconds = 2, .sound = false}));
+    ASSERT_GT(show.size(), 2u * kArrival);
+    const std::string noise = Body(4 * kArrival).substr(sizeof ShowFile::kMagic);
+    // The version block follows the magic: version 1 has no header part 2, so no end.
+    constexpr size_t kPrefixVersionAt = sizeof ShowFile::kMagic;
+    ASSERT_EQ(show[kPrefixVersionAt], ShowFile::kPrefixVersion);
+    std::string withoutEnd = show;
+    withoutEnd[kPrefixVersionAt] = 1;
+    struct Case
+    {
+        const char* name;
+        const std::string& show;
+        bool announced;
+        int32_t bitsPerSecond;
+        bool declaresEnd;
+    } cases[] = {
+        {"no length declared", show, false, 0, true},
+        {"a length declared for the noise too", show, true, 0, true},
+        {"throttled", show, false, 32000, true},
+        {"no end declared", withoutEnd, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player_.feedings.clear();
+        ASSERT_EQ(Put("BitsPerSecond", ZVariant::FromI4(c.bitsPerSecond)), S_OK);
+        Load(c.show + noise);
+        const auto bodySize = static_cast<int32_t>(path_->body.size());
+        if (c.announced) {
+            path_->Announce(bodySize);
+        }
+        for (int32_t arrived = 0; arrived < bodySize && path_->IsOpen(); arrived += kArrival) {
+            path_->Arrive(kArrival);
+        }
+        EXPECT_EQ(path_->IsOpen(), !c.declaresEnd) << "the transfer after the show's end";
+        // The line releases what it held back.
+        for (int32_t second = 0; second < kMostSeconds && window_->timer; ++second) {
+            AfterSeconds(1);
+        }
+        const auto fed = static_cast<int32_t>(c.declaresEnd ? c.show.size() : bodySize);
+        EXPECT_EQ(Feedings().back(), "Feed " + std::to_string(fed) + " final");
+        for (const FakeControlPlayer::Feeding& f : player_.feedings) {
+            EXPECT_LE(f.size, fed);
+        }
+        EXPECT_TRUE(player_.feedings.back().bytes == path_->body.substr(0, fed));
+        EXPECT_EQ(Status(), "");
+        EXPECT_EQ(Loaded(), 100);
         EXPECT_EQ(Get("ReadyState"), ZVariant::FromI4(CZylPlayerActiveXCtrl::kReadyStateComplete));
     }
 }

@@ -4,8 +4,10 @@
 
 #include "activex/control_feeding.h"
 #include "activex/test_support/control_test_fixture.h"
+#include "foundation/files/test_support/temp_folder.h"
 #include "platform/net/test_support/loopback_http_server.h"
 #include "platform/ui/test_support/fake_ui_environment.h"
+#include "preview/test_support/playback_harness.h"
 #include "show/show_file_format.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,14 @@ class UrlFeedingTest : public ControlTest
     {
         return PumpUntil([] { return false; });
     }
+    // Serves response at path and lets the control load it, to the transfer's end.
+    void LoadToEnd(const std::string& path, LoopbackResponse response)
+    {
+        player_.feedings.clear();
+        server_.Serve(path, std::move(response));
+        ASSERT_EQ(Put("Url", ZVariant::FromText(server_.Url(path))), S_OK);
+        ASSERT_TRUE(PumpToEnd());
+    }
 
     FakeUiEnvironment ui_;
     LoopbackHttpServer server_;
@@ -101,11 +111,8 @@ TEST_F(UrlFeedingTest, ThePlayerGetsTheBodyAsItArrivesAndTheStatusSaysWhyALoadFa
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        player_.feedings.clear();
         const std::string path = std::string("/") + c.name + ".zyl";
-        server_.Serve(path, std::move(c.response));
-        ASSERT_EQ(Put("Url", ZVariant::FromText(server_.Url(path))), S_OK);
-        ASSERT_TRUE(PumpToEnd());
+        ASSERT_NO_FATAL_FAILURE(LoadToEnd(path, std::move(c.response)));
 
         const std::string status(player_.statusText.View());
         if (*c.status == '\0') {
@@ -123,6 +130,41 @@ TEST_F(UrlFeedingTest, ThePlayerGetsTheBodyAsItArrivesAndTheStatusSaysWhyALoadFa
         EXPECT_EQ(std::string(player_.feedings.front().name.View()), c.name + std::string(".zyl"));
         EXPECT_TRUE(player_.feedings.back().final);
         EXPECT_EQ(player_.feedings.back().bytes, body.substr(0, c.fed));
+        EXPECT_EQ(Get("Loaded"), ZVariant::FromR4(100));
+    }
+}
+
+// A server that sends more than the show, without end or with a length that counts the rest: the
+// transfer ends where the show's header says the show ends, and the show loads whole without the
+// rest, as if the server had sent no more.
+TEST_F(UrlFeedingTest, BytesPastTheShowsEndAreNotWaitedFor)
+{
+    ASSERT_TRUE(server_.IsRunning());
+    TempFolder folder("zyl_url_feeding");
+    const std::string show =
+        ReadFileBytes(MakeHarnessShow(folder.Path().string(), "show.zyl", {.seconds = 2, .sound = false}));
+    ASSERT_FALSE(show.empty());
+    struct Case
+    {
+        const char* name;
+        LoopbackResponse response;
+    } cases[] = {
+        // The show again and again.
+        {"endless", {.body = show, .declareLength = false, .endless = true}},
+        {"declared", {.body = show + Pattern(65536), .step = 8192}},
+    };
+    // Were the rest kept, the transfer would end here, saying so, and not at the largest show.
+    UrlDownloadLimits limits;
+    limits.maxBytes = static_cast<int64_t>(16 * show.size());
+    path_->Download().SetLimits(limits);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("/") + c.name + ".zyl";
+        ASSERT_NO_FATAL_FAILURE(LoadToEnd(path, std::move(c.response)));
+        EXPECT_EQ(std::string(player_.statusText.View()), "");
+        ASSERT_FALSE(player_.feedings.empty());
+        EXPECT_TRUE(player_.feedings.back().final);
+        EXPECT_TRUE(player_.feedings.back().bytes == show);
         EXPECT_EQ(Get("Loaded"), ZVariant::FromR4(100));
     }
 }

@@ -93,11 +93,21 @@ bool LLaserPreviewStream::Open(const char* path)
     return false;
 }
 
+namespace {
+
+// The first length bytes of buffer; a negative length means all of them.
+int32_t OfferedLength(const XAString& buffer, int32_t length)
+{
+    return length < 0 ? buffer.Length() : std::min(length, buffer.Length());
+}
+
+} // namespace
+
 bool LLaserPreviewStream::OpenMemory(const XAString& buffer, int32_t length, int32_t* needed, bool clip)
 {
     LMutexLocker locker(lock_);
     Close(false);
-    const int32_t offered = length < 0 ? buffer.Length() : std::min(length, buffer.Length());
+    const int32_t offered = OfferedLength(buffer, length);
     memory_.OpenRead(buffer, offered);
     if (ReadHeader(memory_, nullptr, false, needed, clip))
         return true;
@@ -110,12 +120,22 @@ bool LLaserPreviewStream::OpenMemory(const XAString& buffer, int32_t length, int
     return false;
 }
 
+int64_t LLaserPreviewStream::DeclaredLength(const XAString& buffer, int32_t length)
+{
+    LLaserPreviewStream stream;
+    stream.memory_.OpenRead(buffer, OfferedLength(buffer, length));
+    if (!stream.ReadPrefix(stream.memory_) || !stream.ReadHeaderParts() ||
+        !stream.CheckHeaderPositions(stream.crypt_.Tell()))
+        return kLengthNotKnown;
+    return stream.fileEnd_ > 0 ? LArchiveCrypt::RawLength(stream.fileEnd_) : 0;
+}
+
 bool LLaserPreviewStream::ContinueFromMemory(const XAString& data, int32_t size, bool final)
 {
     LMutexLocker locker(lock_);
     if (!memory_.IsReader() || !crypt_.IsReader())
         return false;
-    const int32_t length = size < 0 ? data.Length() : std::min(size, data.Length());
+    const int32_t length = OfferedLength(data, size);
     if (length < memory_.GetFileSize())
         return false;
     const int32_t position = crypt_.Tell();

@@ -55,6 +55,7 @@ class LLaserPreviewStream : public LLaserPreviewClientCallback, public LOggVorbi
 
     static constexpr int32_t kNoChannel = -1;
     static constexpr int32_t kNoRecord = -1;
+    static constexpr int64_t kLengthNotKnown = -1;
 
     LLaserPreviewStream();
     ~LLaserPreviewStream() override;
@@ -75,6 +76,11 @@ class LLaserPreviewStream : public LLaserPreviewClientCallback, public LOggVorbi
     // The show's bytes as read so far: the file's length, or what a memory show was given of its
     // buffer. 0 when the stream is not open for reading.
     int32_t Length();
+    // The bytes a show declares it has, from its magic to the end of its body (file end), read
+    // from the first length bytes of buffer (negative: all of it): bytes beyond them are no part
+    // of it. 0 when its header declares no end (a prefix of version 1 has none);
+    // kLengthNotKnown while the header has not arrived whole, or when it is no show's header.
+    static int64_t DeclaredLength(const XAString& buffer, int32_t length);
 
     // The frame in force on a stream channel at a time; a NIL entry gives an empty frame.
     bool ReadFrame(int32_t channel, int64_t time, LFrame& frame);

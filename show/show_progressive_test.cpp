@@ -217,6 +217,55 @@ TEST_F(ProgressiveShow, BytesThatCanBeginNoShowAreRefusedNotWaitedFor)
     }
 }
 
+// A show's header tells how long the whole show is, as soon as the header is there and whatever
+// follows the show: a download knows where the show ends. A prefix of version 1 tells no end.
+TEST(ShowDeclaredLength, IsTheShowsSizeOnceItsHeaderIsThere)
+{
+    std::mt19937 noise(9);
+    std::string noisy(4096, '\0');
+    for (char& byte : noisy)
+        byte = static_cast<char>(noise());
+    const struct
+    {
+        const char* what;
+        ShowForm form;
+        int32_t prefixVersion;
+    } cases[] = {
+        {"coded", ShowForm::kCoded, ShowFile::kPrefixVersion},
+        {"streamable", ShowForm::kStreamable, ShowFile::kPrefixVersion},
+        {"as recorded", ShowForm::kRaw, ShowFile::kPrefixVersion},
+        {"prefix version 1", ShowForm::kRaw, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowGeneratorOptions options;
+        options.durationUs = 400000;
+        options.pointsPerFrame = 8;
+        options.form = c.form;
+        XAString show = GeneratedShow(options);
+        ASSERT_FALSE(show.IsEmpty());
+        if (c.prefixVersion != ShowFile::kPrefixVersion)
+            show = EncipheredShow(DecipherBody(show), c.prefixVersion);
+        const int64_t declared = c.prefixVersion == ShowFile::kPrefixVersion ? show.Length() : 0;
+        const XAString followed = XAString(std::string(show.View()) + noisy);
+        EXPECT_EQ(LLaserPreviewStream::DeclaredLength(followed, -1), declared);
+        // Every shorter prefix either does not tell yet or tells the same; the header is small.
+        constexpr int32_t kHeaderWithin = 256;
+        for (int32_t length = 0; length <= kHeaderWithin; ++length) {
+            const int64_t told = LLaserPreviewStream::DeclaredLength(followed, length);
+            if (told == LLaserPreviewStream::kLengthNotKnown) {
+                ASSERT_LT(length, kHeaderWithin);
+            } else {
+                ASSERT_GE(length, LArchiveCrypt::kDataOffset);
+                ASSERT_EQ(told, declared) << length;
+            }
+        }
+    }
+    const std::string notAShow = std::string(ShowFile::kMagic, sizeof ShowFile::kMagic) + noisy;
+    EXPECT_EQ(LLaserPreviewStream::DeclaredLength(XAString(std::string_view(notAShow)), -1),
+              LLaserPreviewStream::kLengthNotKnown);
+}
+
 TEST_F(ProgressiveShow, ContinueFromMemoryFollowsTheGrowingBuffer)
 {
     constexpr int32_t kStep = 997;

@@ -145,6 +145,11 @@ uint64_t LArchiveCrypt::SystemStartValue()
     return FileTimeNow();
 }
 
+int64_t LArchiveCrypt::RawLength(int64_t dataLength)
+{
+    return kDataOffset + RoundUpToUnit(dataLength);
+}
+
 LArchiveCrypt::LArchiveCrypt(int32_t ioBufferBytes)
     : ioBufferBytes_(std::max(ioBufferBytes & static_cast<int32_t>(kUnitMask), kSmallestIoBuffer))
 {

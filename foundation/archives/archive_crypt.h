@@ -49,6 +49,9 @@ class LArchiveCrypt : public LArchiveBase
 
     // The system time as the start value of a new stream.
     static uint64_t SystemStartValue();
+    // The raw bytes of a stream holding dataLength bytes: the user's prefix, the header and the
+    // data's units, the last one whole.
+    static int64_t RawLength(int64_t dataLength);
 
   private:
     void Clear();

@@ -199,6 +199,15 @@ TEST(ArchiveCrypt, ReadsStreamsOfTheModel)
     }
 }
 
+TEST(ArchiveCrypt, RawLengthIsTheSizeOfTheWrittenStream)
+{
+    for (const size_t n : {0u, 1u, 7u, 8u, 9u, 1040u, 5001u}) {
+        EXPECT_EQ(LArchiveCrypt::RawLength(static_cast<int64_t>(n)),
+                  static_cast<int64_t>(WriteStream(Sequence(n)).size()))
+            << n;
+    }
+}
+
 TEST(ArchiveCrypt, TruncatedStreamsShrinkToWholeUnits)
 {
     const FormatModel model;
