@@ -157,9 +157,10 @@ class SettingsStore::Database
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // The write lock, held until EndGroup; the calls between are one transaction.
+    // The write lock, held until EndGroup; the calls between are one transaction, committed or,
+    // with commit false, rolled back.
     bool BeginGroup();
-    bool EndGroup();
+    bool EndGroup(bool commit);
 
     std::optional<KeyId> FindKey(SettingsRoot root, const std::vector<std::string_view>& parts);
     std::optional<KeyId> CreateKey(SettingsRoot root, const std::vector<std::string_view>& parts);
@@ -489,16 +490,18 @@ bool SettingsStore::Database::BeginGroup()
     return inGroup_;
 }
 
-bool SettingsStore::Database::EndGroup()
+bool SettingsStore::Database::EndGroup(bool commit)
 {
     if (!inGroup_) {
         return false;
     }
     inGroup_ = false;
-    if (Exec("COMMIT")) {
+    if (commit && Exec("COMMIT")) {
         return true;
     }
-    NoteResult();
+    if (commit) {
+        NoteResult();
+    }
     RollBack();
     return false;
 }
@@ -799,10 +802,10 @@ bool SettingsStore::BeginWriteGroup()
     return begun;
 }
 
-bool SettingsStore::EndWriteGroup()
+bool SettingsStore::EndWriteGroup(bool commit)
 {
     std::lock_guard lock(mutex_);
-    return database_ && database_->EndGroup();
+    return database_ && database_->EndGroup(commit);
 }
 
 SettingsWriteGroup::SettingsWriteGroup(std::shared_ptr<SettingsStore> store) : store_(std::move(store))
@@ -812,12 +815,14 @@ SettingsWriteGroup::SettingsWriteGroup(std::shared_ptr<SettingsStore> store) : s
 
 SettingsWriteGroup::~SettingsWriteGroup()
 {
-    Commit();
+    if (begun_) {
+        store_->EndWriteGroup(false);
+    }
 }
 
 bool SettingsWriteGroup::Commit()
 {
-    const bool committed = begun_ && store_->EndWriteGroup();
+    const bool committed = begun_ && store_->EndWriteGroup(true);
     begun_ = false;
     return committed;
 }

@@ -283,6 +283,28 @@ TEST_F(SettingsStoreTest, DeleteKeyRemovesItsWholeTree)
     EXPECT_TRUE(store.OpenKey(SettingsRoot::ClassesRoot, "CLSID", false));
 }
 
+// A write group keeps its writes only when committed: one that ends without Commit(), as a
+// failure that returns early does, undoes them all.
+TEST_F(SettingsStoreTest, AWriteGroupKeepsItsWritesOnlyWhenCommitted)
+{
+    const auto store = std::make_shared<SettingsStore>(StorePath().string());
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "not committed");
+        {
+            SettingsWriteGroup group(store);
+            const std::optional<SettingsStore::KeyId> key =
+                store->OpenKey(SettingsRoot::CurrentUser, kProgramKey, true);
+            ASSERT_TRUE(key);
+            ASSERT_TRUE(store->SetValue(*key, "X", SettingsValueType::Dword, Bytes({1, 0, 0, 0})));
+            if (commit) {
+                EXPECT_TRUE(group.Commit());
+            }
+        }
+        EXPECT_EQ(ReadRawValues(StorePath()).size(), commit ? 1u : 0u);
+        EXPECT_EQ(store->OpenKey(SettingsRoot::CurrentUser, kProgramKey, false).has_value(), commit);
+    }
+}
+
 void ExpectUnusable(SettingsStore& store)
 {
     EXPECT_FALSE(store.IsOpen());
