@@ -620,8 +620,40 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path))
         GoOnWithout(openError_);
 }
 
+namespace {
+
+// The database of the store given up last by this copy of the libraries (a plug-in has its own).
+struct GivenUpDatabase
+{
+    std::mutex mutex;
+    std::string path;
+};
+
+GivenUpDatabase& GivenUp()
+{
+    static GivenUpDatabase database;
+    return database;
+}
+
+void NoteGivenUp(const std::string& path)
+{
+    GivenUpDatabase& givenUp = GivenUp();
+    std::lock_guard lock(givenUp.mutex);
+    givenUp.path = path;
+}
+
+std::string GivenUpPath()
+{
+    GivenUpDatabase& givenUp = GivenUp();
+    std::lock_guard lock(givenUp.mutex);
+    return givenUp.path;
+}
+
+} // namespace
+
 void SettingsStore::GoOnWithout(std::string reason)
 {
+    NoteGivenUp(path_);
     lockedOut_ = true;
     database_.reset();
     openError_ = std::move(reason);
@@ -687,7 +719,12 @@ std::string SettingsDatabaseHeldReason()
     if (!SettingsDatabaseHeldElsewhere()) {
         return std::string();
     }
-    return "the settings database " + SettingsStore::DefaultPath() + " is held by another program";
+    std::string path = GivenUpPath();
+    // Only a plug-in's copy gave a store up: its store is the process's.
+    if (path.empty()) {
+        path = SettingsStore::DefaultPath();
+    }
+    return "the settings database " + path + " is held by another program";
 }
 
 std::shared_ptr<SettingsStore> CurrentSettingsStore()

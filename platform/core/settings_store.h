@@ -101,8 +101,9 @@ SettingsStore* SetSettingsStore(SettingsStore* store);
 using ScopedSettingsStore = ScopedService<SettingsStore, SetSettingsStore>;
 
 // Once a store of the process (the plug-in's included) was given up for another program's lock:
-// "the settings database <DefaultPath()> is held by another program", the reason to give for a
-// failure that follows from it; else empty.
+// "the settings database <path> is held by another program", the reason to give for a failure
+// that follows from it; else empty. The path is that of the store given up last here, or, when
+// only a plug-in's own copy of these libraries gave one up, DefaultPath(), where its store is.
 std::string SettingsDatabaseHeldReason();
 
 // Makes the store's calls while it lives one write transaction: another process's writes come

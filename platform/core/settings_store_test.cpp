@@ -627,4 +627,29 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
     SetSettingsLockWaits(true);
 }
 
+// The reason given for failures that follow from a held database names the database given up,
+// not the process's default one.
+TEST_F(SettingsStoreTest, TheHeldReasonNamesTheDatabaseGivenUp)
+{
+    const fs::path given = folder_.Path() / "given-up.db";
+    const std::vector<uint8_t> one = Bytes({1, 0, 0, 0});
+    EnvOverride database("ZYL_SETTINGS_DB", StorePath().c_str());
+    SettingsStore store(given.string());
+    const std::optional<SettingsStore::KeyId> key =
+        store.OpenKey(SettingsRoot::CurrentUser, kProgramKey, true);
+    ASSERT_TRUE(key);
+    DatabaseLockHolder writer(given, "BEGIN IMMEDIATE");
+    ASSERT_TRUE(writer.Held());
+    // Ending: the lock gives the store up at once.
+    SetSettingsLockWaits(false);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.SetValue(*key, "X", SettingsValueType::Dword, one));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store.LockedOut());
+    EXPECT_EQ(SettingsDatabaseHeldReason(),
+              "the settings database " + given.string() + " is held by another program");
+    SetSettingsLockWaits(true);
+    EXPECT_EQ(SettingsDatabaseHeldReason(), "");
+}
+
 } // namespace
