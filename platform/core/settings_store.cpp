@@ -104,11 +104,12 @@ std::string ImmutableUri(const std::string& path)
 }
 
 // Another connection's lock, whether SQLite waited for it or not (PROTOCOL: WAL's own retries at
-// a contended lock ran out).
+// a contended lock ran out). Not LOCKED: without a shared cache that is a conflict inside our own
+// connection, which no wait would end.
 bool IsLock(int code)
 {
     const int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL;
+    return primary == SQLITE_BUSY || primary == SQLITE_PROTOCOL;
 }
 
 bool IsFailure(int code)
