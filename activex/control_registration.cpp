@@ -206,7 +206,8 @@ bool UpdateRegistryAll(bool registering, const std::string& modulePath)
 
 // Each registration and unregistration is one write transaction of the store: run by several
 // programs at once, they come one after the other, and none deletes a key that another has just
-// opened to write into.
+// opened to write into. One that fails returns before the commit, and so leaves nothing of itself.
+// The commit ends the last step, the classes', and a failed one is theirs.
 HRESULT RegisterControlModule(const std::string& modulePath)
 {
     SettingsWriteGroup group(CurrentSettingsStore());
@@ -216,8 +217,7 @@ HRESULT RegisterControlModule(const std::string& modulePath)
     if (!UpdateRegistryAll(true, modulePath)) {
         return SELFREG_E_CLASS;
     }
-    // Not committed: nothing of it was written.
-    return group.Commit() ? S_OK : SELFREG_E_TYPELIB;
+    return group.Commit() ? S_OK : SELFREG_E_CLASS;
 }
 
 HRESULT UnregisterControlModule()
@@ -229,5 +229,5 @@ HRESULT UnregisterControlModule()
     if (!UpdateRegistryAll(false, std::string())) {
         return SELFREG_E_CLASS;
     }
-    return group.Commit() ? S_OK : SELFREG_E_TYPELIB;
+    return group.Commit() ? S_OK : SELFREG_E_CLASS;
 }

@@ -9,9 +9,9 @@
 
 // modulePath: the library's own file, the in-process server of both classes. S_OK, or
 // SELFREG_E_TYPELIB when the type library could not be registered, SELFREG_E_CLASS when a class
-// could not.
+// could not (or the whole could not be committed); a failure leaves the store as it was.
 HRESULT RegisterControlModule(const std::string& modulePath);
-// The same codes; a type library that is not registered gives SELFREG_E_TYPELIB and leaves the
-// store as it is. The categories, the extension's content type, the full-page key and the media
-// type's key stay.
+// The same codes, and a failure again leaves the store as it was; a type library that is not
+// registered gives SELFREG_E_TYPELIB. The categories, the extension's content type, the full-page
+// key and the media type's key stay.
 HRESULT UnregisterControlModule();

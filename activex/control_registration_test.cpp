@@ -4,6 +4,7 @@
 #include "foundation/registry/reg_key.h"
 #include "params/test_support/beamvista_test_util.h"
 #include "platform/core/settings_store.h"
+#include "platform/core/test_support/database_change.h"
 #include "platform/core/test_support/processes_at_once.h"
 
 #include <algorithm>
@@ -167,6 +168,58 @@ TEST_F(ControlRegistrationTest, RegistrationsAndAnUnregistrationAtOnceAllSucceed
         EXPECT_EQ(RunAtOnce({registers, unregisters, registers}), 3);
         const std::vector<std::string> left = Dump();
         EXPECT_TRUE(left == RegisteredLines() || left == UnregisteredLines());
+    }
+}
+
+// Another program's triggers that make one write of a (un)registration fail, and the answer it
+// then gives: the step the write belongs to. A deferred foreign key fails the final commit, which
+// belongs to the last step.
+struct FailingWrite
+{
+    const char* where;
+    bool registering;
+    const char* triggers;
+    HRESULT result;
+};
+
+// A (un)registration is one transaction: one that fails on its way leaves the store exactly as it
+// found it, nothing of it half done.
+TEST_F(ControlRegistrationTest, ARegistrationThatFailsOnItsWayLeavesNothingOfItself)
+{
+    const FailingWrite cases[] = {
+        {"the type library's folder", true,
+         "CREATE TRIGGER refuse BEFORE INSERT ON setting_keys WHEN NEW.name = 'HELPDIR' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         SELFREG_E_TYPELIB},
+        {"the class's toolbox picture", true,
+         "CREATE TRIGGER refuse BEFORE INSERT ON setting_keys WHEN NEW.name = 'ToolboxBitmap32' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         SELFREG_E_CLASS},
+        {"the property page's class", true,
+         "CREATE TRIGGER refuse BEFORE INSERT ON setting_keys "
+         "WHEN NEW.name = '{AC42EBFB-F6CE-4AC0-A7C0-36DA681BE660}' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         SELFREG_E_CLASS},
+        {"the commit", true,
+         "CREATE TABLE refusals(key INTEGER REFERENCES setting_keys(id) DEFERRABLE INITIALLY DEFERRED);"
+         "CREATE TRIGGER refuse AFTER INSERT ON setting_values BEGIN INSERT INTO refusals VALUES(-1); END",
+         SELFREG_E_CLASS},
+        {"the class's program id", false,
+         "CREATE TRIGGER refuse BEFORE DELETE ON setting_keys WHEN OLD.name = 'ProgID' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         SELFREG_E_CLASS},
+    };
+    for (const FailingWrite& failing : cases) {
+        SCOPED_TRACE(failing.where);
+        TemporarySettingsStore store;
+        if (!failing.registering) {
+            ASSERT_EQ(RegisterControlModule(kModule), S_OK);
+        }
+        ASSERT_TRUE(CurrentSettingsStore()->IsOpen());
+        ASSERT_TRUE(ChangeDatabase(SettingsStore::DefaultPath(), failing.triggers));
+        const std::vector<std::string> before = Dump();
+        EXPECT_EQ(failing.registering ? RegisterControlModule(kModule) : UnregisterControlModule(),
+                  failing.result);
+        EXPECT_EQ(Dump(), before);
     }
 }
 

@@ -24,23 +24,28 @@ extern "C" {
 
 namespace {
 
-LockState& ProcessState()
+// Looked up as the program, or the plug-in, is loaded, before any other code of it runs (the
+// priority puts it before every initialiser of ours): dlsym may not run in a signal handler, and
+// so every later call, a handler's included, only reads the pointer.
+constinit LockState* processState = nullptr;
+
+[[gnu::constructor(101)]] void FindProcessState()
 {
     // A plug-in's copy finds the program's state; the program finds its own.
-    static LockState* const state = [] {
-        void* found = dlsym(RTLD_DEFAULT, kStateName);
-        return found != nullptr ? static_cast<LockState*>(found) : &zyl_settings_lock_state_v1;
-    }();
-    return *state;
+    void* found = dlsym(RTLD_DEFAULT, kStateName);
+    processState = found != nullptr ? static_cast<LockState*>(found) : &zyl_settings_lock_state_v1;
 }
 
-// Set before the first handler is chained, so that a handler never meets a first initialisation.
-LockState* signalState = nullptr;
+LockState& ProcessState()
+{
+    return *processState;
+}
+
 struct sigaction handlersBefore[NSIG];
 
 void EndWaitsThenPassOn(int signal, siginfo_t* info, void* context)
 {
-    signalState->fetch_or(kWaitsEnded, std::memory_order_relaxed);
+    ProcessState().fetch_or(kWaitsEnded, std::memory_order_relaxed);
     const struct sigaction& before = handlersBefore[signal];
     if ((before.sa_flags & SA_SIGINFO) != 0) {
         before.sa_sigaction(signal, info, context);
@@ -84,7 +89,6 @@ void EndSettingsLockWaitsOnSignal(int signal)
     if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == &EndWaitsThenPassOn) {
         return;
     }
-    signalState = &ProcessState();
     handlersBefore[signal] = current;
     struct sigaction chained = current;
     chained.sa_flags |= SA_SIGINFO;

@@ -104,11 +104,12 @@ std::string ImmutableUri(const std::string& path)
 }
 
 // Another connection's lock, whether SQLite waited for it or not (PROTOCOL: WAL's own retries at
-// a contended lock ran out).
+// a contended lock ran out). Not LOCKED: without a shared cache that is a conflict inside our own
+// connection, which no wait would end.
 bool IsLock(int code)
 {
     const int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL;
+    return primary == SQLITE_BUSY || primary == SQLITE_PROTOCOL;
 }
 
 bool IsFailure(int code)
@@ -157,9 +158,10 @@ class SettingsStore::Database
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // The write lock, held until EndGroup; the calls between are one transaction.
+    // The write lock, held until EndGroup; the calls between are one transaction, committed or,
+    // with commit false, rolled back.
     bool BeginGroup();
-    bool EndGroup();
+    bool EndGroup(bool commit);
 
     std::optional<KeyId> FindKey(SettingsRoot root, const std::vector<std::string_view>& parts);
     std::optional<KeyId> CreateKey(SettingsRoot root, const std::vector<std::string_view>& parts);
@@ -489,16 +491,18 @@ bool SettingsStore::Database::BeginGroup()
     return inGroup_;
 }
 
-bool SettingsStore::Database::EndGroup()
+bool SettingsStore::Database::EndGroup(bool commit)
 {
     if (!inGroup_) {
         return false;
     }
     inGroup_ = false;
-    if (Exec("COMMIT")) {
+    if (commit && Exec("COMMIT")) {
         return true;
     }
-    NoteResult();
+    if (commit) {
+        NoteResult();
+    }
     RollBack();
     return false;
 }
@@ -617,8 +621,40 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path))
         GoOnWithout(openError_);
 }
 
+namespace {
+
+// The database of the store given up last by this copy of the libraries (a plug-in has its own).
+struct GivenUpDatabase
+{
+    std::mutex mutex;
+    std::string path;
+};
+
+GivenUpDatabase& GivenUp()
+{
+    static GivenUpDatabase database;
+    return database;
+}
+
+void NoteGivenUp(const std::string& path)
+{
+    GivenUpDatabase& givenUp = GivenUp();
+    std::lock_guard lock(givenUp.mutex);
+    givenUp.path = path;
+}
+
+std::string GivenUpPath()
+{
+    GivenUpDatabase& givenUp = GivenUp();
+    std::lock_guard lock(givenUp.mutex);
+    return givenUp.path;
+}
+
+} // namespace
+
 void SettingsStore::GoOnWithout(std::string reason)
 {
+    NoteGivenUp(path_);
     lockedOut_ = true;
     database_.reset();
     openError_ = std::move(reason);
@@ -684,7 +720,12 @@ std::string SettingsDatabaseHeldReason()
     if (!SettingsDatabaseHeldElsewhere()) {
         return std::string();
     }
-    return "the settings database " + SettingsStore::DefaultPath() + " is held by another program";
+    std::string path = GivenUpPath();
+    // Only a plug-in's copy gave a store up: its store is the process's.
+    if (path.empty()) {
+        path = SettingsStore::DefaultPath();
+    }
+    return "the settings database " + path + " is held by another program";
 }
 
 std::shared_ptr<SettingsStore> CurrentSettingsStore()
@@ -799,10 +840,10 @@ bool SettingsStore::BeginWriteGroup()
     return begun;
 }
 
-bool SettingsStore::EndWriteGroup()
+bool SettingsStore::EndWriteGroup(bool commit)
 {
     std::lock_guard lock(mutex_);
-    return database_ && database_->EndGroup();
+    return database_ && database_->EndGroup(commit);
 }
 
 SettingsWriteGroup::SettingsWriteGroup(std::shared_ptr<SettingsStore> store) : store_(std::move(store))
@@ -812,12 +853,14 @@ SettingsWriteGroup::SettingsWriteGroup(std::shared_ptr<SettingsStore> store) : s
 
 SettingsWriteGroup::~SettingsWriteGroup()
 {
-    Commit();
+    if (begun_) {
+        store_->EndWriteGroup(false);
+    }
 }
 
 bool SettingsWriteGroup::Commit()
 {
-    const bool committed = begun_ && store_->EndWriteGroup();
+    const bool committed = begun_ && store_->EndWriteGroup(true);
     begun_ = false;
     return committed;
 }

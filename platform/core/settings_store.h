@@ -71,9 +71,10 @@ class SettingsStore
     // Deletes the key with all keys and values below it; a root cannot be deleted.
     bool DeleteKey(SettingsRoot root, std::string_view path);
 
-    // SettingsWriteGroup's two ends.
+    // SettingsWriteGroup's two ends: the end commits the group's writes, or with commit false
+    // undoes them.
     bool BeginWriteGroup();
-    bool EndWriteGroup();
+    bool EndWriteGroup(bool commit);
 
   private:
     class Database;
@@ -100,20 +101,23 @@ SettingsStore* SetSettingsStore(SettingsStore* store);
 using ScopedSettingsStore = ScopedService<SettingsStore, SetSettingsStore>;
 
 // Once a store of the process (the plug-in's included) was given up for another program's lock:
-// "the settings database <DefaultPath()> is held by another program", the reason to give for a
-// failure that follows from it; else empty.
+// "the settings database <path> is held by another program", the reason to give for a failure
+// that follows from it; else empty. The path is that of the store given up last here, or, when
+// only a plug-in's own copy of these libraries gave one up, DefaultPath(), where its store is.
 std::string SettingsDatabaseHeldReason();
 
 // Makes the store's calls while it lives one write transaction: another process's writes come
 // wholly before or after them, never between (a registration and an unregistration at once never
 // mix, and no key is deleted between its opening and its writing). It takes the write lock at once,
 // waiting for it as a write does, and holds it to the end: keep it short. Each call in it still
-// succeeds or fails alone; the end commits what succeeded. One at a time on a store, on the thread
-// that makes the calls (another thread's calls would join it).
+// succeeds or fails alone; Commit() keeps what succeeded, and a group that ends without it undoes
+// all of it (a failure on the way returns early and leaves nothing half done). One at a time on a
+// store, on the thread that makes the calls (another thread's calls would join it).
 class SettingsWriteGroup
 {
   public:
     explicit SettingsWriteGroup(std::shared_ptr<SettingsStore> store);
+    // Undoes the group's writes unless it was committed.
     ~SettingsWriteGroup();
     SettingsWriteGroup(const SettingsWriteGroup&) = delete;
     SettingsWriteGroup& operator=(const SettingsWriteGroup&) = delete;

@@ -1,6 +1,7 @@
 #include "foundation/files/test_support/temp_folder.h"
 #include "platform/core/settings_lock_waits.h"
 #include "platform/core/settings_store.h"
+#include "platform/core/test_support/database_change.h"
 #include "platform/core/test_support/database_lock_holder.h"
 #include "platform/core/test_support/processes_at_once.h"
 
@@ -97,6 +98,31 @@ std::vector<RawValue> ReadRawValues(const fs::path& file)
     sqlite3_close(db);
     return rows;
 }
+
+// What SQLite answers for a conflict inside one connection (a statement of its own still running),
+// on demand: every connection the process opens while this lives has a function fail_as_locked()
+// that fails so, for a trigger to call.
+class SameConnectionConflicts
+{
+  public:
+    SameConnectionConflicts() { sqlite3_auto_extension(Entry()); }
+    ~SameConnectionConflicts() { sqlite3_cancel_auto_extension(Entry()); }
+    SameConnectionConflicts(const SameConnectionConflicts&) = delete;
+    SameConnectionConflicts& operator=(const SameConnectionConflicts&) = delete;
+
+  private:
+    static void FailAsLocked(sqlite3_context* context, int, sqlite3_value**)
+    {
+        sqlite3_result_error_code(context, SQLITE_LOCKED);
+    }
+    static int AddFunction(sqlite3* db, const char**, const sqlite3_api_routines*)
+    {
+        return sqlite3_create_function(db, "fail_as_locked", 0, SQLITE_UTF8, nullptr, &FailAsLocked, nullptr,
+                                       nullptr);
+    }
+    // SQLite takes an extension's entry point in this type.
+    static void (*Entry())() { return reinterpret_cast<void (*)()>(&AddFunction); }
+};
 
 class SettingsStoreTest : public ::testing::Test
 {
@@ -281,6 +307,28 @@ TEST_F(SettingsStoreTest, DeleteKeyRemovesItsWholeTree)
     EXPECT_FALSE(store.DeleteKey(SettingsRoot::ClassesRoot, ""));
     EXPECT_FALSE(store.DeleteKey(SettingsRoot::ClassesRoot, "\\"));
     EXPECT_TRUE(store.OpenKey(SettingsRoot::ClassesRoot, "CLSID", false));
+}
+
+// A write group keeps its writes only when committed: one that ends without Commit(), as a
+// failure that returns early does, undoes them all.
+TEST_F(SettingsStoreTest, AWriteGroupKeepsItsWritesOnlyWhenCommitted)
+{
+    const auto store = std::make_shared<SettingsStore>(StorePath().string());
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "not committed");
+        {
+            SettingsWriteGroup group(store);
+            const std::optional<SettingsStore::KeyId> key =
+                store->OpenKey(SettingsRoot::CurrentUser, kProgramKey, true);
+            ASSERT_TRUE(key);
+            ASSERT_TRUE(store->SetValue(*key, "X", SettingsValueType::Dword, Bytes({1, 0, 0, 0})));
+            if (commit) {
+                EXPECT_TRUE(group.Commit());
+            }
+        }
+        EXPECT_EQ(ReadRawValues(StorePath()).size(), commit ? 1u : 0u);
+        EXPECT_EQ(store->OpenKey(SettingsRoot::CurrentUser, kProgramKey, false).has_value(), commit);
+    }
 }
 
 void ExpectUnusable(SettingsStore& store)
@@ -603,6 +651,52 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
     EXPECT_TRUE(store->LockedOut());
     EXPECT_FALSE(store->OpenKey(SettingsRoot::CurrentUser, kProgramKey, true));
     SetSettingsLockWaits(true);
+}
+
+// The reason given for failures that follow from a held database names the database given up,
+// not the process's default one.
+TEST_F(SettingsStoreTest, TheHeldReasonNamesTheDatabaseGivenUp)
+{
+    const fs::path given = folder_.Path() / "given-up.db";
+    const std::vector<uint8_t> one = Bytes({1, 0, 0, 0});
+    EnvOverride database("ZYL_SETTINGS_DB", StorePath().c_str());
+    SettingsStore store(given.string());
+    const std::optional<SettingsStore::KeyId> key =
+        store.OpenKey(SettingsRoot::CurrentUser, kProgramKey, true);
+    ASSERT_TRUE(key);
+    DatabaseLockHolder writer(given, "BEGIN IMMEDIATE");
+    ASSERT_TRUE(writer.Held());
+    // Ending: the lock gives the store up at once.
+    SetSettingsLockWaits(false);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.SetValue(*key, "X", SettingsValueType::Dword, one));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store.LockedOut());
+    EXPECT_EQ(SettingsDatabaseHeldReason(),
+              "the settings database " + given.string() + " is held by another program");
+    SetSettingsLockWaits(true);
+    EXPECT_EQ(SettingsDatabaseHeldReason(), "");
+}
+
+// A statement of the store's own connection in the way (SQLITE_LOCKED) is no other program's
+// lock: the write fails at once and alone, and the store goes on, saying nothing.
+TEST_F(SettingsStoreTest, AConflictInsideTheConnectionIsNoOtherProgramsLock)
+{
+    SameConnectionConflicts conflicts;
+    const std::vector<uint8_t> one = Bytes({1, 0, 0, 0});
+    SettingsStore store(StorePath().string());
+    const std::optional<SettingsStore::KeyId> key =
+        store.OpenKey(SettingsRoot::CurrentUser, kProgramKey, true);
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(ChangeDatabase(StorePath(),
+                               "CREATE TRIGGER conflict BEFORE INSERT ON setting_values "
+                               "WHEN NEW.name = 'Conflicting' BEGIN SELECT fail_as_locked(); END"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.SetValue(*key, "Conflicting", SettingsValueType::Dword, one));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(store.LockedOut());
+    EXPECT_TRUE(store.SetValue(*key, "Other", SettingsValueType::Dword, one));
+    EXPECT_EQ(SettingsDatabaseHeldReason(), "");
 }
 
 } // namespace
