@@ -5,7 +5,8 @@
 // their own thread when they wake it, so that the device and the feeding move step by step.
 //
 // Threads: Start, Wake and Stop are called by the feeder's owner (the GUI thread); the pass and
-// the finish run on the runner's thread, one at a time. The owner never waits on them without
+// the finish run on the runner's thread, one at a time, and throw nothing: that thread has no
+// one to hand an exception to. The owner never waits on them without
 // bound: Stop waits for the finish only as long as it is told, and a thread that has not finished
 // by then is left to finish alone, keeping what its functions hold alive until it does.
 

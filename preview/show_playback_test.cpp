@@ -315,6 +315,37 @@ TEST_F(ShowPlaybackTest, ADeviceThatKeepsFailingIsTriedEverMoreRarelyWhileThePic
     EXPECT_EQ(times, 1u) << said;
 }
 
+// A feeder's pass that throws (an allocation that fails while decoding) leaves the device and the
+// decoder in a state nobody knows: the sound stops for good and the device is closed, the show
+// plays on by the system clock from where it was, and why the sound stopped is said once.
+TEST_F(ShowPlaybackTest, AFeederPassThatThrowsStopsTheSoundForGoodWhileThePictureRunsOn)
+{
+    PlaybackHarness h;
+    ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl", {48000, 40.0})), XAString(), -1, nullptr, true));
+    h.Tick(kSettleTicks);
+    ASSERT_TRUE(h.playback.Sound().HasBuffer());
+    const int32_t opened = h.hardware->opens + h.hardware->restores;
+    testing::internal::CaptureStderr();
+    h.decoder->throwOnRead = true;
+    int64_t position = h.playback.Position();
+    // 3 s: well past the pauses after which a device that failed is tried again.
+    for (int32_t tick = 0; tick < 300; ++tick) {
+        h.Tick();
+        const int64_t now = h.playback.Position();
+        ASSERT_GT(now, position) << "tick " << tick;
+        ASSERT_LE(now - position, 2 * kTick) << "tick " << tick;
+        position = now;
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(h.playback.Sound().HasBuffer());
+    EXPECT_FALSE(h.playback.Sound().AudioClock().IsValid());
+    EXPECT_FALSE(h.hardware->HasRing()) << "the device was kept";
+    EXPECT_EQ(h.hardware->opens + h.hardware->restores, opened) << "the device was opened again";
+    const std::string why = "The sound stopped: the sound feed failed (std::bad_alloc).";
+    EXPECT_NE(said.find(why), std::string::npos) << said;
+    EXPECT_EQ(said.find("The sound stopped", said.find(why) + 1), std::string::npos) << said;
+}
+
 // A feeder thread that cannot start: the pump feeds on the playback's own thread, at each step,
 // and the sound and the picture play on together.
 TEST_F(ShowPlaybackTest, WithoutAFeederThreadTheSoundIsFedAtEachStep)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -19,6 +20,17 @@ constexpr int32_t kChunksPerSecond = 5;
 constexpr int64_t kFirstRetryPauseUs = 500000;
 constexpr int64_t kLongestRetryPauseUs = 16000000;
 constexpr int64_t kSteadyPlayUs = 10000000;
+
+std::string WhatWasThrown(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "an unknown error";
+    }
+}
 
 } // namespace
 
@@ -104,6 +116,8 @@ std::string LSoundFeed::StopReason(int64_t nowUs) const
     const std::lock_guard guard(lock_);
     if (StalledLocked(nowUs))
         return "the sound device has not answered for 2 s";
+    if (stopReason_.empty() && failure_)
+        return "the sound feed failed (" + WhatWasThrown(failure_) + ")";
     return stopReason_;
 }
 
@@ -153,16 +167,35 @@ void LSoundFeed::NoteStop(const std::string& reason)
 void LSoundFeed::Pass()
 {
     const uint64_t generation = TakeCommands();
+    // What a pass throws ends here, kept without allocating anything: the feeder's thread has no
+    // one to hand it to, and the words for it are made when the GUI thread asks.
+    try {
+        Feed();
+    } catch (...) {
+        StopForGood(std::current_exception());
+    }
+    taken_.clear();
+    Publish(generation);
+}
+
+void LSoundFeed::Feed()
+{
     for (const Command& command : taken_)
         Apply(command);
-    taken_.clear();
     OpenDeviceWhenDue();
     if (DeviceOpen()) {
         while (Pump() > 0 && !CommandWaiting()) {
         }
         WatchDevice();
     }
-    Publish(generation);
+}
+
+void LSoundFeed::StopForGood(std::exception_ptr failure)
+{
+    stoppedForGood_ = true;
+    CloseDevice();
+    const std::lock_guard guard(lock_);
+    failure_ = std::move(failure);
 }
 
 void LSoundFeed::Finish()
@@ -277,7 +310,7 @@ void LSoundFeed::ApplyMute(bool on)
 void LSoundFeed::OpenDeviceWhenDue()
 {
     const int64_t now = GetSysTimeUs();
-    if (DeviceOpen() || now - retryAtUs_ < 0)
+    if (stoppedForGood_ || DeviceOpen() || now - retryAtUs_ < 0)
         return;
     // A feed left behind on a device that did not answer still holds it: opening the device
     // again would most likely hang a second feeder beside the first.

@@ -10,7 +10,9 @@
 // meanwhile follows the system clock, as without a device), and opens the device again after a
 // pause that doubles with each failure in a row; there the sound continues from that position.
 // A device that does not answer at all hangs the feed's pass instead: the GUI thread asks
-// Stalled, and takes a feed whose pass has run for 2 s for one without a device.
+// Stalled, and takes a feed whose pass has run for 2 s for one without a device. A pass that
+// throws (an allocation that fails while decoding) leaves the device and the decoder in a state
+// nobody knows: the feed closes the device for good and goes on without sound, saying why.
 //
 // Threads: Post and the reading operations are the GUI thread's; Pass and Finish run on the
 // feeder's thread (the runner's), one at a time. They meet only under the feed's lock. The feed
@@ -23,6 +25,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -107,6 +110,10 @@ class LSoundFeed
     bool CommandWaiting();
     void Publish(uint64_t generation);
     void NoteStop(const std::string& reason);
+    // The pass's work between taking the commands and publishing.
+    void Feed();
+    // After a pass threw: the device closes and never opens again.
+    void StopForGood(std::exception_ptr failure);
 
     void Apply(const Command& command);
     void ApplySeek(int64_t time, bool restart, bool silence);
@@ -150,6 +157,8 @@ class LSoundFeed
     bool inPass_ = false;
     int64_t passBeganUs_ = 0;
     std::string stopReason_;
+    // What a pass threw; said when no other reason came first.
+    std::exception_ptr failure_;
 
     // The feeder's.
     std::vector<Command> taken_;
@@ -180,6 +189,7 @@ class LSoundFeed
     // and the pause after the next failure; when it opened, and when its played counter last
     // moved (and to what).
     bool reopening_ = false;
+    bool stoppedForGood_ = false;
     int64_t retryAtUs_ = 0;
     int64_t retryPauseUs_;
     int64_t openedUs_ = 0;

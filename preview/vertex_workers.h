@@ -3,9 +3,10 @@
 // when the first preview asks for it, with a thread for each further core of the machine (fewer,
 // or none, when the system refuses threads: the GUI thread then draws every channel itself).
 // A task's exception, such as std::bad_alloc while a channel's points buffer grows, comes back
-// on the GUI thread out of the tick's drawing, as it would without the pool; nothing in the
-// preview catches it, so it leaves the toolkit's main loop and the toolkit's entry point ends the
-// program with a failure status.
+// on the GUI thread out of the drawing, as it would without the pool. Nothing in the preview
+// catches it: the window system's backend takes it where the tick or the paint was called from
+// (the timer's source, the toolkit's event code) and hands it to the toolkit, whose main loop
+// then ends and rethrows it, so that the program ends with a failure status and a message.
 #pragma once
 
 class WorkerPool;

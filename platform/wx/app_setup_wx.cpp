@@ -1,6 +1,7 @@
 #include "platform/wx/app_setup_wx.h"
 
 #include "platform/core/settings_lock_waits.h"
+#include "platform/wx/glib_callback_wx.h"
 #include "platform/wx/shown_loops_gtk.h"
 
 #include <glib-unix.h>
@@ -45,9 +46,18 @@ bool StepTowardsTheEnd()
     return true;
 }
 
+// A step that threw is taken for one that needs another: the toolkit has the exception, and the
+// loop it ends rethrows it.
+bool StepFromGlib()
+{
+    bool more = true;
+    RunForGlib([&more] { more = StepTowardsTheEnd(); });
+    return more;
+}
+
 gboolean StepOnTimeout(gpointer)
 {
-    if (StepTowardsTheEnd())
+    if (StepFromGlib())
         return G_SOURCE_CONTINUE;
     g_endingSource = 0;
     return G_SOURCE_REMOVE;
@@ -60,7 +70,7 @@ gboolean CloseOnSignal(gpointer)
     SetSettingsLockWaits(false);
     // The next steps on a timeout at the events' own priority: work waiting for the loop to be
     // idle never runs while ticks that outlast their period keep it busy.
-    if (StepTowardsTheEnd() && g_endingSource == 0)
+    if (StepFromGlib() && g_endingSource == 0)
         g_endingSource = g_timeout_add(kRetryMs, StepOnTimeout, nullptr);
     return G_SOURCE_CONTINUE;
 }

@@ -1,6 +1,7 @@
 #include "platform/wx/cadence_timer_gtk.h"
 
 #include "platform/ui/ui_environment.h"
+#include "platform/wx/glib_callback_wx.h"
 
 #include <glib.h>
 
@@ -75,12 +76,13 @@ void CadenceTimer::Tick()
     g_source_set_ready_time(deadline_, kNoDeadline);
     const uint64_t start = starts_;
     ticking_ = true;
-    target_.OnTimer(id_);
+    // A tick that threw has ended as any other: the toolkit's own timers tick on after a throw.
+    RunForGlib([this] { target_.OnTimer(id_); });
     ticking_ = false;
     // The target may have killed the timer from its tick, and may be gone since: the owner frees
     // the timer now, so this is the last touch of it.
     if (!running_) {
-        const std::function<void()> killed = killedInTick_;
+        const std::function<void()> killed = std::move(killedInTick_);
         killed();
         return;
     }

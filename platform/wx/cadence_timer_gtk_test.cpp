@@ -7,12 +7,14 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,6 +169,32 @@ TEST_F(CadenceTimerTest, ATimerKilledByAnotherInTheSameTurnDoesNotTick)
     ASSERT_TRUE(RunLoopUntil([&] { return killer.ticks >= 2; }));
     ui_.KillTimer(killer, kTimerId);
     EXPECT_EQ(victim.ticksAfterKill, 0);
+}
+
+// Its first tick throws, as an allocation that fails in a tick's drawing does; later ones count.
+class ThrowsOnce final : public UiTimerTarget
+{
+  public:
+    void OnTimer(uint32_t) override
+    {
+        if (++ticks == 1)
+            throw std::bad_alloc();
+    }
+    int ticks = 0;
+};
+
+// GLib's dispatch cannot be unwound: the exception reaches the caller of the toolkit's loop as
+// one out of an event handler does, the loop it ran in ends, and the timer ticks on.
+TEST_F(CadenceTimerTest, AThrowingTickEndsTheLoopWithItsExceptionAndTheTimerGoesOn)
+{
+    ThrowsOnce target;
+    ASSERT_EQ(ui_.SetTimer(target, kTimerId, kPeriodMs), kTimerId);
+    const int depth = g_main_depth();
+    wxGUIEventLoop loop;
+    EXPECT_THROW(loop.Run(), std::bad_alloc);
+    ASSERT_EQ(g_main_depth(), depth) << "unwound through GLib's dispatch";
+    EXPECT_TRUE(RunLoopUntil([&] { return target.ticks >= 2; }));
+    ui_.KillTimer(target, kTimerId);
 }
 
 } // namespace

@@ -104,11 +104,13 @@ void CloseModelessDialogs()
     }
 }
 
-// A drag (the slider's knob held) ends as when another program takes the pointer: the window
-// that holds the capture hears that it lost it, and lets it go.
+// A drag (the slider's knob held, the 3-D view dragged) ends as when another program takes the
+// pointer: the capture is gone first, then the window that held it hears so, once. A handler that
+// lets the capture go finds none left to release.
 void EndMouseCapture()
 {
     if (wxWindow* window = wxWindow::GetCapture()) {
+        window->ReleaseMouse();
         wxMouseCaptureLostEvent lost(window->GetId());
         lost.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(lost);

@@ -1,5 +1,7 @@
 #include "preview/test_support/raw_pcm_decoder.h"
 
+#include <new>
+
 namespace {
 
 enum SeekOrigin : int32_t { kSeekSet = 0, kSeekEnd = 2 };
@@ -25,6 +27,8 @@ void RawPcmDecoder::Close()
 
 int32_t RawPcmDecoder::Read(void* buffer, int32_t length)
 {
+    if (throwOnRead)
+        throw std::bad_alloc();
     if (source_ == nullptr)
         return -1;
     const int64_t items = source_->AudioRead(buffer, kBlockAlign, static_cast<size_t>(length / kBlockAlign));

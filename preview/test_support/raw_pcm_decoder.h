@@ -26,9 +26,11 @@ class RawPcmDecoder final : public LSoundDecoder
     int32_t Read(void* buffer, int32_t length) override;
     bool Seek(int64_t frame) override;
 
-    // Test switches: the next seeks fail; opening fails.
+    // Test switches: the next seeks fail; opening fails; reading throws, as an allocation that
+    // fails while decoding does.
     int32_t failSeeks = 0;
     bool failOpen = false;
+    bool throwOnRead = false;
     int32_t opens = 0;
 
   private:

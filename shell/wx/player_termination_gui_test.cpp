@@ -1,9 +1,10 @@
 // One SIGTERM ends the real ZylPlayer with status 0 whatever loop it sits in: a popup menu (over
 // the picture, from the skin's Menu button with a submenu open, in full screen), a menu of the menu
 // bar, a modal box, the Open chooser (the frame waits for it to end as by Cancel), the parameter
-// dialog with its file chooser over it, the slider's knob held, and the box that computes the fog,
-// which ends as its Abort ends it: no noise cube is left behind. Each state is reached by a user's
-// input in a player of its own on one display; the player must end within the suite's limit.
+// dialog with its file chooser over it, the slider's knob held, a drag held in the 3-D view, and
+// the box that computes the fog, which ends as its Abort ends it: no noise cube is left behind.
+// Each state is reached by a user's input in a player of its own on one display; the player must
+// end within the suite's limit.
 // The Open chooser also refuses a name that does not exist, saying so in a box of its own, and
 // the player never tries to open it; the signal ends both boxes.
 #include "platform/core/dialog_units.h"
@@ -187,6 +188,11 @@ TEST_F(PlayerTerminationGuiTest, OneTerminationEndsTheProgramInEveryLoopItCanSit
         {"the slider's knob held",
          [this] {
              ClickAt(frame_, kTrackX, kTrackY, "mousedown 1");
+             return true;
+         }},
+        {"a drag held in the 3-D view",
+         [this] {
+             ClickAt(frame_, 300, 200, "mousedown 1 sleep 0.2 mousemove_relative --sync 30 20");
              return true;
          }},
         {"the context menu of the full-screen picture",

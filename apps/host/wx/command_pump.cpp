@@ -3,6 +3,7 @@
 #include "apps/host/embedding/dispatch_commands.h"
 #include "apps/host/embedding/server_library.h"
 #include "apps/host/wx/host_frame.h"
+#include "platform/wx/glib_callback_wx.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -68,7 +69,7 @@ int CommandPump::OnRetry(void* self)
         return G_SOURCE_CONTINUE;
     }
     pump->retry_ = 0;
-    pump->RunLines();
+    RunForGlib([pump] { pump->RunLines(); });
     return G_SOURCE_REMOVE;
 }
 
@@ -94,7 +95,7 @@ void CommandPump::WriteLine(const std::string& line)
 int CommandPump::OnInput(int, unsigned, void* self)
 {
     auto* pump = static_cast<CommandPump*>(self);
-    pump->ReadInput();
+    RunForGlib([pump] { pump->ReadInput(); });
     if (pump->inputEnded_) {
         pump->source_ = 0;
         return G_SOURCE_REMOVE;
