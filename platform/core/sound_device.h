@@ -109,11 +109,14 @@ SoundSystem& CurrentSoundSystem();
 SoundSystem* SetSoundSystem(SoundSystem* system);
 using ScopedSoundSystem = ScopedService<SoundSystem, SetSoundSystem>;
 
-// Opens the named device (null for the default one); null when there is none.
-using SoundDeviceOpener = std::function<std::unique_ptr<SoundDevice>(const char* name)>;
+// Opens the named device (null for the default one); null when there is none, and then why
+// holds the reason, in the backend's words.
+using SoundDeviceOpener = std::function<std::unique_ptr<SoundDevice>(const char* name, std::string& why)>;
 
+// Opens the named device of system, with the system's reason when it cannot.
+std::unique_ptr<SoundDevice> OpenSoundDeviceOf(SoundSystem& system, const char* name, std::string& why);
 // Opens the named device of the current system; the default opener of the sound output.
-std::unique_ptr<SoundDevice> OpenSoundDevice(const char* name);
+std::unique_ptr<SoundDevice> OpenSoundDevice(const char* name, std::string& why);
 
 // The real backend: SDL audio, with the driver SDL chooses (SDL_AUDIODRIVER selects one).
 SoundSystem& SdlSoundSystem();

@@ -58,10 +58,10 @@ std::unique_ptr<SoundDevice> Open(const char* name)
 TEST(SdlSoundDevice, WithoutADriverOpeningFails)
 {
     UseDriver("no-such-driver");
-    EXPECT_EQ(Open(nullptr), nullptr);
+    std::string why;
+    EXPECT_EQ(OpenSoundDevice(nullptr, why), nullptr);
     // SDL's own words reach the caller.
-    EXPECT_NE(SdlSoundSystem().LastError().find("cannot start SDL audio: "), std::string::npos)
-        << SdlSoundSystem().LastError();
+    EXPECT_NE(why.find("cannot start SDL audio: "), std::string::npos) << why;
 }
 
 TEST(SdlSoundDevice, WithoutAChosenDriverADeviceAlwaysOpens)
