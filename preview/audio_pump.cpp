@@ -1,6 +1,5 @@
 #include "preview/audio_pump.h"
 
-#include "foundation/strings/saturating_int.h"
 #include "foundation/tasks/sys_clock.h"
 #include "preview/playback_time.h"
 #include "preview/sound_source_link.h"
@@ -13,7 +12,6 @@
 
 namespace {
 
-constexpr int64_t kMicrosecondsPerSecond = 1000000;
 // How long Stop waits for a feeder that answers: it closes its device in far less.
 constexpr auto kStopWait = std::chrono::milliseconds(500);
 
@@ -42,8 +40,7 @@ LAudioPump::~LAudioPump()
 
 int64_t LAudioPump::TargetTime(int64_t time) const
 {
-    const int64_t frame = MulDivFloor(SaturatingSub(time, kTrackStartUs), rate_, kMicrosecondsPerSecond);
-    return SaturatingAdd(kTrackStartUs, MulDivFloor(frame, kMicrosecondsPerSecond, rate_));
+    return LSoundFeed::TimeOfFrame(LSoundFeed::FrameAt(time, rate_), rate_);
 }
 
 bool LAudioPump::Start(LLaserPreviewStream& stream, int64_t start, bool paused, bool complete)

@@ -94,6 +94,7 @@ class LAudioPump
     };
 
     void Post(const LSoundFeed::Command& command);
+    // The start of the sound frame that plays at time: where a seek to time puts the sound.
     int64_t TargetTime(int64_t time) const;
     // Starts the feeder over feed_, on the GUI thread when its own thread cannot start.
     void StartFeeder();

@@ -2,9 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <new>
 #include <pthread.h>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -55,15 +53,9 @@ class FeederThread final : public LFeederRunner
     {
         Stop(kStopOnDestruction);
         auto state = std::make_shared<FeederState>();
-        try {
-            thread_ = start_([state, pass = std::move(pass), finish = std::move(finish)] {
-                RunFeeder(*state, pass, finish);
-            });
-        } catch (const std::system_error&) {
-            return false;
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
+        thread_ = TryStartThread(start_, [state, pass = std::move(pass), finish = std::move(finish)] {
+            RunFeeder(*state, pass, finish);
+        });
         if (!thread_.joinable())
             return false;
         state_ = std::move(state);

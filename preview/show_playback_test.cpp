@@ -274,12 +274,18 @@ TEST_F(ShowPlaybackTest, WithoutASoundDeviceTheShowPlaysOnTheSystemClock)
 {
     PlaybackHarness h;
     h.hardware->present = false;
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl")), XAString(), -1, nullptr, true));
     EXPECT_FALSE(h.playback.Sound().HasBuffer());
     for (int32_t i = 1; i <= 50; ++i) {
         h.Tick();
         ASSERT_EQ(h.ShownFrame(), i);
     }
+    // Why, in the sound system's own words.
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("The sound stopped: the sound device cannot be opened (no fake hardware)."),
+              std::string::npos)
+        << said;
 }
 
 // A device that goes away whenever it is used, again and again, as SDL's disk driver writing

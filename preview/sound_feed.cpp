@@ -237,7 +237,7 @@ void LSoundFeed::Apply(const Command& command)
 void LSoundFeed::ApplySeek(int64_t time, bool restart, bool silence)
 {
     if (time >= 0) {
-        ApplySeekToFrame(FrameAt(time), restart, silence);
+        ApplySeekToFrame(FrameAt(time, rate_), restart, silence);
         return;
     }
     // Where the ring plays now; unknown, nothing moves.
@@ -251,7 +251,7 @@ void LSoundFeed::ApplySeekToFrame(int64_t frame, bool restart, bool silence)
 {
     int64_t played = 0;
     int64_t written = 0;
-    const int64_t targetTime = TimeOfFrame(frame);
+    const int64_t targetTime = TimeOfFrame(frame, rate_);
     if (!sound_.Start(MulDivFloor(frame, blockAlign_, 1), restart, silence))
         return;
     // The next bytes land at the written counter, a lead ahead of the play cursor when the ring
@@ -336,7 +336,7 @@ void LSoundFeed::OpenDeviceWhenDue()
     if (!audioClock_.IsValid())
         return;
     if (reopening_)
-        ApplySeekToFrame(FirstFrameFrom(audioClock_.ValueAt(PlaybackTick())), true, false);
+        ApplySeekToFrame(FirstFrameFrom(audioClock_.ValueAt(PlaybackTick()), rate_), true, false);
     else
         ApplySeek(audioClock_.value, true, false);
     reopening_ = true;
@@ -386,20 +386,20 @@ void LSoundFeed::WatchDevice()
 
 // ---- Decoding and pumping
 
-int64_t LSoundFeed::FrameAt(int64_t time) const
+int64_t LSoundFeed::FrameAt(int64_t time, int32_t rate)
 {
-    return MulDivFloor(SaturatingSub(time, kTrackStartUs), rate_, kMicrosecondsPerSecond);
+    return MulDivFloor(SaturatingSub(time, kTrackStartUs), rate, kMicrosecondsPerSecond);
 }
 
-int64_t LSoundFeed::FirstFrameFrom(int64_t time) const
+int64_t LSoundFeed::FirstFrameFrom(int64_t time, int32_t rate)
 {
     // -floor(-x) is x rounded up.
-    return -MulDivFloor(-SaturatingSub(time, kTrackStartUs), rate_, kMicrosecondsPerSecond);
+    return -MulDivFloor(-SaturatingSub(time, kTrackStartUs), rate, kMicrosecondsPerSecond);
 }
 
-int64_t LSoundFeed::TimeOfFrame(int64_t frame) const
+int64_t LSoundFeed::TimeOfFrame(int64_t frame, int32_t rate)
 {
-    return SaturatingAdd(kTrackStartUs, MulDivFloor(frame, kMicrosecondsPerSecond, rate_));
+    return SaturatingAdd(kTrackStartUs, MulDivFloor(frame, kMicrosecondsPerSecond, rate));
 }
 
 bool LSoundFeed::ReopenDecoder()
@@ -513,7 +513,7 @@ int32_t LSoundFeed::Pump()
     if (sound_.Losses() == 0 && sound_.GetCounters(played, written)) {
         NoteProgress(played);
         if (!audioPaused_)
-            audioClock_.Set(TimeOfFrame(MulDivFloor(played, 1, blockAlign_)), LTimeRamp::kRealTime,
+            audioClock_.Set(TimeOfFrame(MulDivFloor(played, 1, blockAlign_), rate_), LTimeRamp::kRealTime,
                             PlaybackTick());
     }
     return writtenNow;

@@ -44,6 +44,12 @@ class LSoundFeed
     static constexpr int64_t kStallLimitUs = 2000000;
     static constexpr int32_t kSampleBits = 16;
 
+    // Where the frames of a track at rate lie in show time: the frame that plays at time, the
+    // first frame that starts at or after it, and the time at which a frame starts.
+    static int64_t FrameAt(int64_t time, int32_t rate);
+    static int64_t FirstFrameFrom(int64_t time, int32_t rate);
+    static int64_t TimeOfFrame(int64_t frame, int32_t rate);
+
     enum class CommandKind { kSeek, kPause, kResume, kMute, kHold };
     struct Command
     {
@@ -134,10 +140,6 @@ class LSoundFeed
 
     // One staging chunk at most; the bytes the ring took.
     int32_t Pump();
-    // The frame that plays at time, and the first frame that starts at or after it.
-    int64_t FrameAt(int64_t time) const;
-    int64_t FirstFrameFrom(int64_t time) const;
-    int64_t TimeOfFrame(int64_t frame) const;
     bool SeekDecoder(int64_t frame);
     int32_t ReadSoundData(uint8_t* buffer, int32_t length);
     bool ReopenDecoder();

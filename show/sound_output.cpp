@@ -35,12 +35,12 @@ LW32DSnd::~LW32DSnd()
 bool LW32DSnd::Open(int32_t rate, int32_t channels, int32_t bits, const char* device)
 {
     Close();
+    lastError_.clear();
     if (!IsSupported(rate, channels, bits)) {
         return false;
     }
-    device_ = opener_(device);
+    device_ = opener_(device, lastError_);
     if (device_ == nullptr) {
-        lastError_ = "no sound device";
         return false;
     }
     if (!device_->SetFormat({rate, channels, bits})) {
@@ -55,9 +55,11 @@ bool LW32DSnd::Open(int32_t rate, int32_t channels, int32_t bits, const char* de
 
 bool LW32DSnd::CreateBuffer(int32_t rate, int32_t channels, int32_t bits, int32_t size)
 {
+    // Without a device the reason is still the failed Open's.
     if (device_ == nullptr) {
         return false;
     }
+    lastError_.clear();
     ReleaseBuffer();
     const SoundFormat format{rate, channels, bits};
     if (!IsSupported(rate, channels, bits)) {

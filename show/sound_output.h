@@ -66,7 +66,8 @@ class LW32DSnd
     int32_t Restarts() const { return restarts_; }
     // Times the hardware went away and the buffer was restored, since the buffer was made.
     int32_t Losses() const { return losses_; }
-    // Why the last Open or CreateBuffer that failed failed, in the device's words; may be empty.
+    // Why the last Open or CreateBuffer failed, in the sound system's or the device's words; empty
+    // after one that succeeded, and where no reason is known.
     const std::string& LastError() const { return lastError_; }
     bool IsPlaying() const { return playing_; }
 

@@ -110,19 +110,24 @@ TEST_F(SoundOutputTest, RefusesFormatsOutsideTheBoundsBeforeTouchingADevice)
 
 TEST_F(SoundOutputTest, FailsCleanlyWithoutDeviceOrBuffer)
 {
+    // The sound system's own words say why, and a call that succeeds says nothing.
     hw->present = false;
     EXPECT_FALSE(sound.Open(44100, 2, 16, nullptr));
+    EXPECT_EQ(sound.LastError(), "no fake hardware");
     EXPECT_FALSE(sound.CreateBuffer(44100, 2, 16, 0));
+    EXPECT_EQ(sound.LastError(), "no fake hardware");
 
     hw->present = true;
     hw->refuseFormat = true;
     EXPECT_FALSE(sound.Open(44100, 2, 16, nullptr));
     EXPECT_FALSE(sound.IsCreated());
+    EXPECT_EQ(sound.LastError(), "the fake hardware refuses every format");
 
     hw->refuseFormat = false;
     ASSERT_TRUE(sound.Open(44100, 2, 16, "second card"));
     EXPECT_EQ(hw->deviceName, "second card");
     EXPECT_EQ(sound.PrimaryFormat(), (SoundFormat{44100, 2, 16}));
+    EXPECT_EQ(sound.LastError(), "");
 
     int64_t played = 0;
     int64_t written = 0;

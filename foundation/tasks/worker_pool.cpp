@@ -1,8 +1,6 @@
 #include "foundation/tasks/worker_pool.h"
 
 #include <algorithm>
-#include <new>
-#include <system_error>
 #include <utility>
 
 WorkerPool::WorkerPool(int32_t threads, const ThreadStarter& start)
@@ -26,17 +24,11 @@ WorkerPool::~WorkerPool()
 
 bool WorkerPool::StartThread(const ThreadStarter& start)
 {
-    try {
-        std::thread thread = start([this] { Work(); });
-        if (!thread.joinable())
-            return false;
-        threads_.push_back(std::move(thread));
-        return true;
-    } catch (const std::system_error&) {
+    std::thread thread = TryStartThread(start, [this] { Work(); });
+    if (!thread.joinable())
         return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    threads_.push_back(std::move(thread));
+    return true;
 }
 
 std::exception_ptr WorkerPool::RunTask(const std::function<void(int32_t)>& task, int32_t index)

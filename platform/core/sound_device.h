@@ -13,6 +13,11 @@
 //   refuses other sizes); a buffer is released before the device that made it.
 // - Threads: a backend may run a thread of its own that feeds the hardware; that thread touches
 //   only the ring (SoundRing), under the ring's own lock, never GlobalMutex.
+// - Threads: any thread may open a device, and several may at once, each then using its own
+//   device: what the devices of a backend share is the backend's to serialise (SDL's: starting
+//   and stopping its audio, opening, closing and destroying devices, under one lock that its
+//   feeding thread never takes). A system's LastError() is why the calling thread's last
+//   OpenDevice failed. The fake opens on one thread at a time.
 // - The play cursor is the ring offset heard now. The write cursor is the first offset the
 //   caller may still change: the bytes from the play cursor up to it are already committed
 //   to the hardware. Both lie in [0, Size()).
@@ -104,11 +109,14 @@ SoundSystem& CurrentSoundSystem();
 SoundSystem* SetSoundSystem(SoundSystem* system);
 using ScopedSoundSystem = ScopedService<SoundSystem, SetSoundSystem>;
 
-// Opens the named device (null for the default one); null when there is none.
-using SoundDeviceOpener = std::function<std::unique_ptr<SoundDevice>(const char* name)>;
+// Opens the named device (null for the default one); null when there is none, and then why
+// holds the reason, in the backend's words.
+using SoundDeviceOpener = std::function<std::unique_ptr<SoundDevice>(const char* name, std::string& why)>;
 
+// Opens the named device of system, with the system's reason when it cannot.
+std::unique_ptr<SoundDevice> OpenSoundDeviceOf(SoundSystem& system, const char* name, std::string& why);
 // Opens the named device of the current system; the default opener of the sound output.
-std::unique_ptr<SoundDevice> OpenSoundDevice(const char* name);
+std::unique_ptr<SoundDevice> OpenSoundDevice(const char* name, std::string& why);
 
 // The real backend: SDL audio, with the driver SDL chooses (SDL_AUDIODRIVER selects one).
 SoundSystem& SdlSoundSystem();

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace {
@@ -188,8 +189,9 @@ TYPED_TEST(SoundDeviceConformance, ScopedSystemIsCurrentWhileItLives)
     {
         ScopedSoundSystem use(&this->backend_.System());
         EXPECT_EQ(&CurrentSoundSystem(), &this->backend_.System());
-        auto device = OpenSoundDevice(nullptr);
-        EXPECT_NE(device, nullptr);
+        std::string why;
+        auto device = OpenSoundDevice(nullptr, why);
+        EXPECT_NE(device, nullptr) << why;
     }
     EXPECT_EQ(&CurrentSoundSystem(), &before);
 }

@@ -7,6 +7,10 @@
 // place, so that a player still has a sound clock to follow. The dummy driver plays nothing and
 // calls back after sleeps of whole milliseconds, some percent slower than the sound would play:
 // its ring is taken as the clock says it plays, so that the sound clock keeps real time.
+// SDL's audio is one for the process and SDL does not guard it (its count of starts, its table of
+// open devices, its driver), while every sound feeder opens and closes a device on a thread of
+// its own: starting and stopping it and opening and closing devices take turns under one lock.
+// SDL's callback thread never takes that lock, so closing a device may wait for it.
 #include "platform/core/internal/sound_ring.h"
 #include "platform/core/sound_device.h"
 
@@ -28,6 +32,8 @@ namespace {
 constexpr int kPeriodsPerSecond = 50;
 constexpr int kMinPeriodFrames = 256;
 constexpr const char* kDummyDriver = "dummy";
+
+constinit std::mutex sdlAudioLock;
 
 int64_t NowUs()
 {
@@ -82,8 +88,11 @@ class SdlSoundDevice final : public SoundDevice
 
     ~SdlSoundDevice() override
     {
-        CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        {
+            const std::lock_guard guard(sdlAudioLock);
+            CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
         // SDL keeps per-thread state (its error text) that it frees only for threads of its own:
         // a feeder thread that used the device would leave it behind when it ends.
         SDL_TLSCleanup();
@@ -127,6 +136,7 @@ class SdlSoundDevice final : public SoundDevice
 
     bool OpenAudio(const SoundFormat& format)
     {
+        const std::lock_guard guard(sdlAudioLock);
         CloseAudio();
         if ((format.bits != 8 && format.bits != 16) || format.rate < 1 || format.channels < 1 ||
             format.channels > UINT8_MAX) {
@@ -169,6 +179,7 @@ class SdlSoundDevice final : public SoundDevice
         return true;
     }
 
+    // Under sdlAudioLock.
     void CloseAudio()
     {
         if (id_ != 0) {
@@ -285,6 +296,7 @@ class SdlAudio final : public SoundSystem
   public:
     std::unique_ptr<SoundDevice> OpenDevice(const char* name) override
     {
+        const std::lock_guard guard(sdlAudioLock);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             lastError_ = SdlReason("cannot start SDL audio");
             if (!SwitchToDummyDriver() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -299,8 +311,11 @@ class SdlAudio final : public SoundSystem
     std::string LastError() const override { return lastError_; }
 
   private:
-    std::string lastError_;
+    // Each thread's own: the reason stays with the thread whose open failed.
+    static thread_local std::string lastError_;
 };
+
+thread_local std::string SdlAudio::lastError_;
 
 } // namespace
 

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <latch>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -48,20 +50,25 @@ std::vector<uint8_t> Pattern(int32_t length)
     return bytes;
 }
 
+std::unique_ptr<SoundDevice> Open(const char* name)
+{
+    return SdlSoundSystem().OpenDevice(name);
+}
+
 TEST(SdlSoundDevice, WithoutADriverOpeningFails)
 {
     UseDriver("no-such-driver");
-    EXPECT_EQ(OpenSoundDevice(nullptr), nullptr);
+    std::string why;
+    EXPECT_EQ(OpenSoundDevice(nullptr, why), nullptr);
     // SDL's own words reach the caller.
-    EXPECT_NE(SdlSoundSystem().LastError().find("cannot start SDL audio: "), std::string::npos)
-        << SdlSoundSystem().LastError();
+    EXPECT_NE(why.find("cannot start SDL audio: "), std::string::npos) << why;
 }
 
 TEST(SdlSoundDevice, WithoutAChosenDriverADeviceAlwaysOpens)
 {
     // On a machine without sound SDL's dummy driver stands in, so a player keeps a sound clock.
     unsetenv("SDL_AUDIODRIVER");
-    auto device = OpenSoundDevice(nullptr);
+    auto device = Open(nullptr);
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(device->SetFormat(kCd));
     EXPECT_NE(device->CreateBuffer(kCd, 44100 * 4), nullptr);
@@ -70,14 +77,14 @@ TEST(SdlSoundDevice, WithoutAChosenDriverADeviceAlwaysOpens)
 TEST(SdlSoundDevice, UnknownDeviceOrFormatIsRefused)
 {
     UseDriver("dummy");
-    auto device = OpenSoundDevice("no such device");
+    auto device = Open("no such device");
     ASSERT_NE(device, nullptr);
     EXPECT_FALSE(device->SetFormat(kCd));
     EXPECT_NE(device->LastError().find("cannot open the sound device \"no such device\": "),
               std::string::npos)
         << device->LastError();
 
-    device = OpenSoundDevice(nullptr);
+    device = Open(nullptr);
     ASSERT_NE(device, nullptr);
     EXPECT_FALSE(device->SetFormat({44100, 2, 24}));
     EXPECT_EQ(device->LastError(), "unsupported format: 44100 Hz, 2 channels, 24 bits");
@@ -87,6 +94,44 @@ TEST(SdlSoundDevice, UnknownDeviceOrFormatIsRefused)
     // within one callback.
     EXPECT_EQ(device->CreateBuffer(kCd, 1004), nullptr);
     EXPECT_NE(device->CreateBuffer(kCd, static_cast<int32_t>(kCd.BytesPerSecond())), nullptr);
+}
+
+// Each sound feeder opens and closes its own device on its own thread, and two players may
+// feed at once: SDL's audio, one for the process, must come through many such threads opening and
+// closing devices side by side. The dummy driver plays one device at a time and refuses the
+// others, in its own words.
+TEST(SdlSoundDevice, DevicesOpenAndCloseOnSeveralThreadsAtOnce)
+{
+    UseDriver("dummy");
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 8;
+    const auto ring = static_cast<int32_t>(kCd.BytesPerSecond());
+    std::latch together(kThreads);
+    std::atomic<int> played{0};
+    std::atomic<int> unopened{0};
+    std::atomic<int> refusedWithoutReason{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            together.arrive_and_wait();
+            for (int round = 0; round < kRounds; ++round) {
+                auto device = Open(nullptr);
+                if (device == nullptr) {
+                    ++unopened;
+                } else if (device->SetFormat(kCd) && device->CreateBuffer(kCd, ring) != nullptr) {
+                    ++played;
+                } else if (device->LastError().empty()) {
+                    ++refusedWithoutReason;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_GT(played.load(), 0);
+    EXPECT_EQ(unopened.load(), 0);
+    EXPECT_EQ(refusedWithoutReason.load(), 0);
 }
 
 TEST(SdlSoundDevice, DiskDriverReceivesTheRingInOrderThenSilence)
@@ -100,7 +145,7 @@ TEST(SdlSoundDevice, DiskDriverReceivesTheRingInOrderThenSilence)
     constexpr int32_t kSound = 30000;
     const auto sound = Pattern(kSound);
     {
-        auto device = OpenSoundDevice(nullptr);
+        auto device = Open(nullptr);
         ASSERT_NE(device, nullptr);
         ASSERT_TRUE(device->SetFormat(kCd));
         auto buffer = device->CreateBuffer(kCd, kRing);

@@ -22,7 +22,16 @@ SoundSystem* SetSoundSystem(SoundSystem* system)
     return replacement.exchange(system, std::memory_order_acq_rel);
 }
 
-std::unique_ptr<SoundDevice> OpenSoundDevice(const char* name)
+std::unique_ptr<SoundDevice> OpenSoundDeviceOf(SoundSystem& system, const char* name, std::string& why)
 {
-    return CurrentSoundSystem().OpenDevice(name);
+    std::unique_ptr<SoundDevice> device = system.OpenDevice(name);
+    if (device == nullptr) {
+        why = system.LastError();
+    }
+    return device;
+}
+
+std::unique_ptr<SoundDevice> OpenSoundDevice(const char* name, std::string& why)
+{
+    return OpenSoundDeviceOf(CurrentSoundSystem(), name, why);
 }

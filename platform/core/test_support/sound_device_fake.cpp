@@ -259,5 +259,5 @@ std::unique_ptr<SoundDevice> FakeSoundSystem::OpenDevice(const char* name)
 SoundDeviceOpener FakeSoundOpener(std::shared_ptr<FakeSoundHardware> hardware)
 {
     auto system = std::make_shared<FakeSoundSystem>(std::move(hardware));
-    return [system](const char* name) { return system->OpenDevice(name); };
+    return [system](const char* name, std::string& why) { return OpenSoundDeviceOf(*system, name, why); };
 }
