@@ -109,6 +109,10 @@ TEST_F(UrlFeedingTest, ThePlayerGetsTheBodyAsItArrivesAndTheStatusSaysWhyALoadFa
          0,
          "Invalid Zyl file!"},
     };
+    // Were the garbage kept, the transfer would end here, saying so, and not at the largest show.
+    UrlDownloadLimits limits;
+    limits.maxBytes = static_cast<int64_t>(16 * body.size());
+    path_->Download().SetLimits(limits);
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = std::string("/") + c.name + ".zyl";
