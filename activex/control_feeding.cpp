@@ -253,7 +253,7 @@ void ControlFeeding::OnDataArrived(int64_t size, uint32_t flags, bool readNow)
             RefuseBytes(kNotAShowText);
             return;
         }
-        if (ArrivedPastShowEnd()) {
+        if (ShowArrivedWhole()) {
             // What the show declares is all there: the load completes with it, the rest is dropped.
             EndTransfer();
             size = showLength_;
@@ -310,13 +310,14 @@ void ControlFeeding::RefuseBytes(const XAString& reason)
 }
 
 // Bytes beyond the end a show's header declares are no part of the show, and a transfer that
-// goes on past it may never end. A header without an end (0) leaves the transfer to end itself.
-bool ControlFeeding::ArrivedPastShowEnd()
+// goes on past it, or holds back what follows it, may never end: once the show's bytes are there
+// nothing is left to wait for. A header without an end (0) leaves the transfer to end itself.
+bool ControlFeeding::ShowArrivedWhole()
 {
     if (showLength_ == LLaserPreviewStream::kLengthNotKnown) {
         showLength_ = LLaserPreviewStream::DeclaredLength(buffer_.block, buffer_.length);
     }
-    return showLength_ > 0 && buffer_.length > showLength_;
+    return showLength_ > 0 && buffer_.length >= showLength_;
 }
 
 void ControlFeeding::BeginData(bool readNow)

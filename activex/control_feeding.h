@@ -3,9 +3,9 @@
 // while throttling, and hands the player the growing show: the first bytes open it, later ones
 // continue it once as many bytes arrived as the player asked for, and the end of the download
 // (or "Stop Loading") gives it the final feed. Bytes that cannot begin a show (a wrong magic, or
-// records the show's reader has whole and rejects) end the transfer and the load at once; bytes
-// beyond the end the show's header declares end the transfer too, and the show is whole without
-// them.
+// records the show's reader has whole and rejects) end the transfer and the load at once; so does
+// the last byte of the show its header declares: the show is whole, and what the transfer would
+// bring beyond it is not waited for.
 // Progress goes to the control's status text.
 //
 // Contract: GUI thread only. The data path's notifications reach the feeding only while the
@@ -66,8 +66,8 @@ class ControlFeeding final : public ControlDownload, private UrlDownloadListener
     void BeginData(bool readNow);
     void EndTransfer();
     void RefuseBytes(const XAString& reason);
-    // True when more bytes arrived than the show declares it has.
-    bool ArrivedPastShowEnd();
+    // True once as many bytes arrived as the show declares it has.
+    bool ShowArrivedWhole();
     // Cuts size to what the line allows; true when this call completes the load.
     bool Throttle(int64_t& size, uint32_t flags);
     // Hands the player the bytes released; returns why its show refused them, empty when it took

@@ -22,6 +22,9 @@ namespace {
 constexpr int32_t kRate = 8000;
 constexpr int32_t kStep = 4096;
 constexpr int64_t kSecond = 1000000;
+// A step a tick arrives far faster than the show plays: it plays about half a second before its
+// last bytes come, and at least this long.
+constexpr int64_t kPlayedWhileLoading = kSecond / 4;
 
 // The player port over the preview itself, for what the feeding asks of it.
 class PreviewPlayer final : public ControlPlayer
@@ -88,6 +91,14 @@ class FeedingEngineTest : public SoundPreviewTest
         path_->Arrive(kStep);
         Tick();
     }
+    // Steps while more holds, at most as many as the body takes: a feeding that ends the transfer
+    // early, or drops its bytes while it stays open, fails the test instead of hanging it.
+    template <typename Condition> void ArriveWhile(const Condition& more)
+    {
+        for (int32_t arrived = 0; arrived < Size() && more(); arrived += kStep) {
+            Arrive();
+        }
+    }
     std::string Status() const { return std::string(preview_.StatusText().View()); }
     int32_t Size() const { return static_cast<int32_t>(path_->body.size()); }
 
@@ -99,9 +110,7 @@ class FeedingEngineTest : public SoundPreviewTest
 
 TEST_F(FeedingEngineTest, TheShowPlaysBeforeItsDownloadEndsAndItsLastBytesMakeItWhole)
 {
-    while (!preview_.HasOpenShow() && path_->Size() < Size()) {
-        Arrive();
-    }
+    ArriveWhile([this] { return !preview_.HasOpenShow(); });
     ASSERT_TRUE(preview_.HasOpenShow());
     EXPECT_LT(path_->Size(), Size() / 4) << "the index comes first: the show opens early";
     EXPECT_STREQ(preview_.CurrentPath().CStr(), "feed.zyl");
@@ -110,10 +119,9 @@ TEST_F(FeedingEngineTest, TheShowPlaysBeforeItsDownloadEndsAndItsLastBytesMakeIt
 
     // It holds until enough is there, then plays while the rest arrives.
     const int64_t held = preview_.GetPlayTimeUs();
-    while (preview_.GetPlayTimeUs() < held + kSecond && path_->Size() < Size()) {
-        Arrive();
-    }
-    ASSERT_LT(path_->Size(), Size()) << "the show did not play while it downloaded";
+    ArriveWhile([this, held] { return preview_.GetPlayTimeUs() < held + kPlayedWhileLoading; });
+    ASSERT_GE(preview_.GetPlayTimeUs(), held + kPlayedWhileLoading);
+    ASSERT_TRUE(preview_.Playback().Stream().IsIncomplete()) << "the show did not play while it downloaded";
 
     const int64_t before = preview_.GetPlayTimeUs();
     path_->Finish();
@@ -128,9 +136,8 @@ TEST_F(FeedingEngineTest, ACutDownloadPlaysWhatCameAndSaysWhy)
 {
     path_->Announce(Size());
     const int32_t cut = Size() * 2 / 5;
-    while (path_->Size() < cut) {
-        Arrive();
-    }
+    ArriveWhile([this, cut] { return path_->Size() < cut; });
+    ASSERT_GE(path_->Size(), cut) << "the transfer ended before the cut";
     ASSERT_TRUE(preview_.HasOpenShow());
     const int64_t cutTime = preview_.Playback().Stream().AvailableTimeUs();
     // It plays up to the loaded end, or holds at its start, and waits there for more.
@@ -179,9 +186,7 @@ TEST_F(FeedingEngineTest, NoiseBehindAShowsFirstBytesEndsTheTransferOnceTheReade
         feeding_->Reset();
         path_->body = start.substr(0, c.kept) + noisy;
         feeding_->Start("http://example.test/noise.zyl");
-        while (path_->IsOpen() && path_->Size() < refusedBy) {
-            Arrive();
-        }
+        ArriveWhile([this, refusedBy] { return path_->IsOpen() && path_->Size() < refusedBy; });
         EXPECT_FALSE(path_->IsOpen()) << "the noise is still kept";
         EXPECT_FALSE(preview_.HasOpenShow());
         EXPECT_EQ(preview_.Playback().EntryCount(), 0);
@@ -215,10 +220,7 @@ TEST_F(FeedingEngineTest, BytesPastTheShowsDeclaredEndEndTheTransferAndTheShowPl
         feeding_->Reset();
         path_->body = show.substr(0, static_cast<size_t>(c.kept)) + noisy;
         feeding_->Start("http://example.test/feed.zyl");
-        const auto bodySize = static_cast<int32_t>(path_->body.size());
-        for (int32_t arrived = 0; arrived < bodySize && path_->IsOpen(); arrived += kStep) {
-            Arrive();
-        }
+        ArriveWhile([this] { return path_->IsOpen(); });
         EXPECT_FALSE(path_->IsOpen()) << "the noise is still kept";
         ASSERT_TRUE(preview_.HasOpenShow());
         EXPECT_FALSE(preview_.Playback().Stream().IsIncomplete());

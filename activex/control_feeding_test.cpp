@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -403,9 +404,10 @@ TEST_F(FeedingTest, BytesThatAreNoShowEndTheTransferAtOnce)
 }
 
 // Bytes beyond the end a show's header declares are no part of it: the transfer ends once they
-// come, whatever length the server declared, and the show is whole with the bytes it declares. A
-// throttled line still releases them at its rate. A header that declares no end (prefix version 1)
-// leaves the transfer to end itself.
+// come, whatever length the server declared, and the show is whole with the bytes it declares; so
+// it is once those bytes are there, when the server holds the rest back. A throttled line still
+// releases them at its rate. A header that declares no end (prefix version 1) leaves the transfer
+// to end itself.
 TEST_F(FeedingTest, BytesPastTheEndTheShowDeclaresEndTheTransferAndAreDropped)
 {
     constexpr int32_t kArrival = 4096;
@@ -428,23 +430,31 @@ TEST_F(FeedingTest, BytesPastTheEndTheShowDeclaresEndTheTransferAndAreDropped)
         bool announced;
         int32_t bitsPerSecond;
         bool declaresEnd;
+        // The server sends the show's bytes and holds the noise back.
+        bool restHeldBack;
     } cases[] = {
-        {"no length declared", show, false, 0, true},
-        {"a length declared for the noise too", show, true, 0, true},
-        {"throttled", show, false, 32000, true},
-        {"no end declared", withoutEnd, false, 0, false},
+        {"no length declared", show, false, 0, true, false},
+        {"a length declared for the noise too", show, true, 0, true, false},
+        {"throttled", show, false, 32000, true, false},
+        {"no end declared", withoutEnd, false, 0, false, false},
+        {"the rest held back", show, true, 0, true, true},
+        {"throttled, the rest held back", show, true, 32000, true, true},
     };
+    constexpr int64_t kPlayTimeUs = 1500000;
+    player_.playTimeUs = kPlayTimeUs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         player_.feedings.clear();
+        player_.seeks.clear();
         ASSERT_EQ(Put("BitsPerSecond", ZVariant::FromI4(c.bitsPerSecond)), S_OK);
         Load(c.show + noise);
         const auto bodySize = static_cast<int32_t>(path_->body.size());
         if (c.announced) {
             path_->Announce(bodySize);
         }
-        for (int32_t arrived = 0; arrived < bodySize && path_->IsOpen(); arrived += kArrival) {
-            path_->Arrive(kArrival);
+        const auto sent = static_cast<int32_t>(c.restHeldBack ? c.show.size() : path_->body.size());
+        for (int32_t arrived = 0; arrived < sent && path_->IsOpen(); arrived += kArrival) {
+            path_->Arrive(std::min(kArrival, sent - arrived));
         }
         EXPECT_EQ(path_->IsOpen(), !c.declaresEnd) << "the transfer after the show's end";
         // The line releases what it held back.
@@ -457,6 +467,11 @@ TEST_F(FeedingTest, BytesPastTheEndTheShowDeclaresEndTheTransferAndAreDropped)
             EXPECT_LE(f.size, fed);
         }
         EXPECT_TRUE(player_.feedings.back().bytes == path_->body.substr(0, fed));
+        EXPECT_EQ(std::count_if(player_.feedings.begin(), player_.feedings.end(),
+                                [](const FakeControlPlayer::Feeding& f) { return f.final; }),
+                  1);
+        // The final feed keeps the place the show played at.
+        EXPECT_EQ(player_.seeks, std::vector<int64_t>{kPlayTimeUs});
         EXPECT_EQ(Status(), "");
         EXPECT_EQ(Loaded(), 100);
         EXPECT_EQ(Get("ReadyState"), ZVariant::FromI4(CZylPlayerActiveXCtrl::kReadyStateComplete));

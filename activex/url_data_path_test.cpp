@@ -64,17 +64,18 @@ class UrlFeedingTest : public ControlTest
         }
         return true;
     }
-    bool PumpToEnd()
-    {
-        return PumpUntil([] { return false; });
-    }
-    // Serves response at path and lets the control load it, to the transfer's end.
-    void LoadToEnd(const std::string& path, LoopbackResponse response)
+    // Serves response at path and lets the control load it until done holds or the transfer ends.
+    void LoadUntil(const std::string& path, LoopbackResponse response, const std::function<bool()>& done)
     {
         player_.feedings.clear();
         server_.Serve(path, std::move(response));
         ASSERT_EQ(Put("Url", ZVariant::FromText(server_.Url(path))), S_OK);
-        ASSERT_TRUE(PumpToEnd());
+        ASSERT_TRUE(PumpUntil(done));
+    }
+    // The same to the transfer's end.
+    void LoadToEnd(const std::string& path, LoopbackResponse response)
+    {
+        LoadUntil(path, std::move(response), [] { return false; });
     }
 
     FakeUiEnvironment ui_;
@@ -109,6 +110,10 @@ TEST_F(UrlFeedingTest, ThePlayerGetsTheBodyAsItArrivesAndTheStatusSaysWhyALoadFa
          0,
          "Invalid Zyl file!"},
     };
+    // Were the garbage kept, the transfer would end here, saying so, and not at the largest show.
+    UrlDownloadLimits limits;
+    limits.maxBytes = static_cast<int64_t>(16 * body.size());
+    path_->Download().SetLimits(limits);
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = std::string("/") + c.name + ".zyl";
@@ -134,9 +139,10 @@ TEST_F(UrlFeedingTest, ThePlayerGetsTheBodyAsItArrivesAndTheStatusSaysWhyALoadFa
     }
 }
 
-// A server that sends more than the show, without end or with a length that counts the rest: the
-// transfer ends where the show's header says the show ends, and the show loads whole without the
-// rest, as if the server had sent no more.
+// A server that sends more than the show, without end or with a length that counts the rest, or
+// that sends the show and then holds the rest back or cuts the connection short of the length it
+// declared: the transfer ends where the show's header says the show ends, and the show loads whole
+// without the rest, as if the server had sent no more.
 TEST_F(UrlFeedingTest, BytesPastTheShowsEndAreNotWaitedFor)
 {
     ASSERT_TRUE(server_.IsRunning());
@@ -152,6 +158,9 @@ TEST_F(UrlFeedingTest, BytesPastTheShowsEndAreNotWaitedFor)
         // The show again and again.
         {"endless", {.body = show, .declareLength = false, .endless = true}},
         {"declared", {.body = show + Pattern(65536), .step = 8192}},
+        // The rest would come only after the stall time-out.
+        {"stalled", {.body = show + Pattern(65536), .stallAfter = show.size()}},
+        {"cut-short", {.body = show, .declaredLength = static_cast<int64_t>(show.size()) + 65536}},
     };
     // Were the rest kept, the transfer would end here, saying so, and not at the largest show.
     UrlDownloadLimits limits;
@@ -160,7 +169,12 @@ TEST_F(UrlFeedingTest, BytesPastTheShowsEndAreNotWaitedFor)
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = std::string("/") + c.name + ".zyl";
-        ASSERT_NO_FATAL_FAILURE(LoadToEnd(path, std::move(c.response)));
+        // Once the player has the whole show there is nothing left to wait for.
+        ASSERT_NO_FATAL_FAILURE(LoadUntil(path, std::move(c.response), [this, &show] {
+            return !player_.feedings.empty() &&
+                   player_.feedings.back().size >= static_cast<int32_t>(show.size());
+        }));
+        EXPECT_FALSE(path_->Download().IsOpen()) << "the transfer goes on past the show";
         EXPECT_EQ(std::string(player_.statusText.View()), "");
         ASSERT_FALSE(player_.feedings.empty());
         EXPECT_TRUE(player_.feedings.back().final);

@@ -305,6 +305,8 @@ class LBeamvista : public LMsgReceiverMS,
     // --- Text and overlays ----------------------------------------------------------------------
     // Colours as 0xBBGGRR. The shadow is drawn only while "0x9008" is on.
     TextBlockSize MeasureText(const XAString& text, bool shadow) const;
+    // The widest line as it covers the screen, which MeasureText overstates by a pixel a glyph.
+    int32_t DrawnTextWidth(const XAString& text, bool shadow) const;
     // (x, y) in the plane: the lower left of the first line; later lines go down.
     void DrawText(float x, float y, const XAString& text, uint32_t colour, bool shadow);
     // Pixels from the left and top: the top of the first line.

@@ -77,9 +77,7 @@ void LBeamvista::DrawTextOverlays()
     const int32_t statusWidth = viewportWidth_ - 2 * kStatusMargin - x0;
     // Lines are fitted by what they cover when drawn, not by the measure's wider count.
     const StatusTextWidth measure = [this](std::string_view line) {
-        return FontReady()
-                   ? DrawnAtlasTextWidth(fontAtlas_, AtlasCodes(XAString(line).CStr()), ShadowDrawn(true))
-                   : 0;
+        return DrawnTextWidth(XAString(line), true);
     };
     if (!overlayText_.IsEmpty()) {
         const XAString status = FitStatusText(overlayText_, statusWidth, measure);

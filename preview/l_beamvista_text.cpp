@@ -96,6 +96,13 @@ TextBlockSize LBeamvista::MeasureText(const XAString& text, bool shadow) const
     return MeasureAtlasText(fontAtlas_, AtlasCodes(text.CStr()), ShadowDrawn(shadow));
 }
 
+int32_t LBeamvista::DrawnTextWidth(const XAString& text, bool shadow) const
+{
+    if (!FontReady())
+        return 0;
+    return DrawnAtlasTextWidth(fontAtlas_, AtlasCodes(text.CStr()), ShadowDrawn(shadow));
+}
+
 void LBeamvista::DrawText(float x, float y, const XAString& text, uint32_t colour, bool shadow)
 {
     if (!FontReady() || text.IsEmpty())
