@@ -15,7 +15,6 @@ class CatRegisterTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder_.Made());
         setenv("ZYL_SETTINGS_DB", (folder_.Path() / "registry.db").c_str(), 1);
     }
     void TearDown() override { unsetenv("ZYL_SETTINGS_DB"); }

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -16,6 +18,10 @@ extern char** environ;
 namespace {
 
 constexpr int kServerStartMs = 10000;
+constexpr std::chrono::milliseconds kServerEnd(1000);
+constexpr std::chrono::seconds kWindowManagerReady(10);
+// The status of a child whose program could not be started (as the shell says it).
+constexpr int kNotFound = 127;
 
 std::string ReadLineWithin(int fd, int limitMs)
 {
@@ -30,33 +36,77 @@ std::string ReadLineWithin(int fd, int limitMs)
     return line;
 }
 
+// How a child ended, as waitpid reported it.
+std::string EndText(int status)
+{
+    if (WIFSIGNALED(status))
+        return "signal " + std::to_string(WTERMSIG(status));
+    const int code = WEXITSTATUS(status);
+    return "exit status " + std::to_string(code) + (code == kNotFound ? ", not found" : "");
+}
+
 } // namespace
 
 XSession::XSession(bool windowManager)
 {
+    error_ = StartServer();
+    if (error_.empty() && windowManager)
+        error_ = StartWindowManager();
+}
+
+std::string XSession::StartServer()
+{
     int fds[2];
-    if (pipe(fds) != 0) {
-        error_ = "no pipe";
-        return;
-    }
+    if (pipe(fds) != 0)
+        return std::string("no pipe for Xvfb's display number: ") + std::strerror(errno);
     const pid_t server = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
                                 "-nolisten", "tcp", "+extension", "RANDR"},
                                fds[1]);
     close(fds[1]);
     const std::string number = server > 0 ? ReadLineWithin(fds[0], kServerStartMs) : std::string();
     close(fds[0]);
-    if (number.empty()) {
-        error_ = "Xvfb did not report a display";
-        return;
-    }
+    if (number.empty())
+        return ServerFailure(server);
     display_ = ":" + number;
-    if (windowManager && Start({"openbox", "--sm-disable"}) < 0)
-        error_ = "openbox did not start";
+    return {};
+}
+
+std::string XSession::ServerFailure(pid_t server)
+{
+    if (server < 0)
+        return "Xvfb could not be started";
+    int status = 0;
+    // A server that could not start has closed its end of the pipe on its way out.
+    if (PollUntil([&] { return waitpid(server, &status, WNOHANG) == server; }, kServerEnd)) {
+        std::erase(children_, server);
+        return "Xvfb ended before it reported a display (" + EndText(status) + ")";
+    }
+    return "Xvfb did not report a display within " + std::to_string(kServerStartMs / 1000) + " s";
+}
+
+std::string XSession::StartWindowManager()
+{
+    const pid_t manager = Start({"openbox", "--sm-disable"});
+    if (manager < 0)
+        return std::string("openbox could not be started: ") + std::strerror(errno);
+    int status = 0;
+    bool ended = false;
     // Ready once it lists what it supports: xdotool's activation asks for _NET_ACTIVE_WINDOW there,
     // and openbox names itself on the root window a moment before it fills that list.
-    if (windowManager)
-        PollUntil([this] { return Run("xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW") == 0; },
-                  std::chrono::seconds(10));
+    const bool ready = PollUntil(
+        [&] {
+            ended = waitpid(manager, &status, WNOHANG) == manager;
+            return ended || Run("xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW") == 0;
+        },
+        kWindowManagerReady);
+    if (ended) {
+        std::erase(children_, manager);
+        return "openbox ended before it was ready (" + EndText(status) + ")";
+    }
+    if (!ready)
+        return "openbox did not list _NET_ACTIVE_WINDOW on the root window within " +
+               std::to_string(kWindowManagerReady.count()) + " s";
+    return {};
 }
 
 XSession::~XSession()
@@ -81,7 +131,7 @@ void XSession::Environment(std::vector<std::string>& entries) const
         const std::string entry = *e;
         if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("GTK_THEME=", 0) != 0 &&
             entry.rfind("WAYLAND_DISPLAY=", 0) != 0 && entry.rfind("ASAN_OPTIONS=", 0) != 0 &&
-            (!settingsFolder_.Made() || entry.rfind("ZYL_SETTINGS_DB=", 0) != 0))
+            entry.rfind("ZYL_SETTINGS_DB=", 0) != 0)
             entries.push_back(entry);
     }
     if (!display_.empty())
@@ -89,8 +139,7 @@ void XSession::Environment(std::vector<std::string>& entries) const
     entries.push_back("GTK_THEME=Adwaita");
     entries.push_back("LIBGL_ALWAYS_SOFTWARE=1");
     // Settings the programs write stay with the session, never in the user's own.
-    if (settingsFolder_.Made())
-        entries.push_back("ZYL_SETTINGS_DB=" + settingsFolder_.File("registry.db"));
+    entries.push_back("ZYL_SETTINGS_DB=" + settingsFolder_.File("registry.db"));
     // The toolkit keeps its caches until the process ends; they are no leaks of ours.
     entries.push_back("ASAN_OPTIONS=detect_leaks=0");
 }
@@ -114,7 +163,7 @@ pid_t XSession::Spawn(const std::vector<std::string>& argv, int keepFd)
         if (keepFd < 0)
             dup2(null, STDOUT_FILENO);
         execvpe(args[0], args.data(), env.data());
-        _exit(127);
+        _exit(kNotFound);
     }
     if (pid > 0)
         children_.push_back(pid);

@@ -24,8 +24,9 @@ class XSession
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // False when the server could not be started; Error() says why.
-    bool Ok() const { return !display_.empty(); }
+    // False when the server, or the window manager asked for, could not be started or did not
+    // become ready; Error() says why.
+    bool Ok() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
     const std::string& Display() const { return display_; }
     // Points this process's toolkit at the display (DISPLAY, GDK_BACKEND, GTK_THEME): call it
@@ -46,6 +47,10 @@ class XSession
     static bool PollUntil(const std::function<bool()>& ready, std::chrono::milliseconds limit);
 
   private:
+    // Each gives why it failed, or nothing.
+    std::string StartServer();
+    std::string ServerFailure(pid_t server);
+    std::string StartWindowManager();
     pid_t Spawn(const std::vector<std::string>& argv, int keepFd);
     void Environment(std::vector<std::string>& entries) const;
 
