@@ -154,7 +154,8 @@ TEST_F(ParameterDialogGuiTest, PropertiesChangeTheShowLiveAndSaveLoadAndResetThr
     ASSERT_EQ(
         session_.Run(std::string(ZYLGEN) + " --seconds 60 --servers 1 --channels 1 --still-circle " + show),
         0);
-    player_ = session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", ZYL_PLAYER, show});
+    player_ = session_.Start(
+        {"/usr/bin/env", "SDL_AUDIODRIVER=dummy", ZYL_FILE_CHOOSER_LEAK_OPTIONS, ZYL_PLAYER, show});
     ASSERT_GT(player_, 0);
     ASSERT_TRUE(Shown(kFrameTitle));
     frame_ = WindowTitled(kFrameTitle);
