@@ -27,9 +27,7 @@ class ZylhostCommandLineGuiTest : public GuiCaseFixture
              const std::string& database = std::string()) const
     {
         const std::string store = database.empty() ? Path("registry.db") : database;
-        // As for every program the session starts: the toolkit's caches are no leaks of ours.
-        return session_.Run("ASAN_OPTIONS=detect_leaks=0 ZYL_SETTINGS_DB='" + store + "' " + kLimit +
-                                ZYLHOST + " " + arguments + " 2>&1",
+        return session_.Run("ZYL_SETTINGS_DB='" + store + "' " + kLimit + ZYLHOST + " " + arguments + " 2>&1",
                             &said);
     }
 

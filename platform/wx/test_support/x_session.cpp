@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -23,6 +25,21 @@ constexpr std::chrono::seconds kWindowManagerReady(10);
 // The status of a child whose program could not be started (as the shell says it).
 constexpr int kNotFound = 127;
 
+// How the toolkit runs on a private display, in the programs of the session and in a test's own.
+// The private display has no session bus: GTK's accessibility bridge, looking for the bus, keeps
+// two small strings for the life of the process, and the toolkit's settings store (dconf) fails
+// to write and keeps what it meant to write. Both would be leaks in every program, which the leak
+// checker can name only with its slow unwinder (which hangs a player under llvmpipe); so the
+// programs start without the bridge (nobody reads a private display aloud) and keep the toolkit's
+// settings in memory, where they also stay out of the user's own.
+struct ToolkitSetting
+{
+    const char* variable;
+    const char* value;
+};
+constexpr ToolkitSetting kToolkitSettings[] = {
+    {"GTK_THEME", "Adwaita"}, {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}};
+
 std::string ReadLineWithin(int fd, int limitMs)
 {
     std::string line;
@@ -34,6 +51,17 @@ std::string ReadLineWithin(int fd, int limitMs)
         line += c;
     }
     return line;
+}
+
+// Whether the session sets this variable of the test's environment itself.
+bool Replaced(const std::string& entry)
+{
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "LIBGL_ALWAYS_SOFTWARE" ||
+        name == "ZYL_SETTINGS_DB")
+        return true;
+    return std::any_of(std::begin(kToolkitSettings), std::end(kToolkitSettings),
+                       [&](const ToolkitSetting& setting) { return name == setting.variable; });
 }
 
 // How a child ended, as waitpid reported it.
@@ -120,28 +148,24 @@ void XSession::UseInThisProcess() const
 {
     setenv("DISPLAY", display_.c_str(), 1);
     setenv("GDK_BACKEND", "x11", 1);
-    setenv("GTK_THEME", "Adwaita", 1);
-    // No accessibility bus on a private display: GTK would warn of its absence.
-    setenv("NO_AT_BRIDGE", "1", 1);
+    for (const ToolkitSetting& setting : kToolkitSettings)
+        setenv(setting.variable, setting.value, 1);
 }
 
 void XSession::Environment(std::vector<std::string>& entries) const
 {
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("GTK_THEME=", 0) != 0 &&
-            entry.rfind("WAYLAND_DISPLAY=", 0) != 0 && entry.rfind("ASAN_OPTIONS=", 0) != 0 &&
-            entry.rfind("ZYL_SETTINGS_DB=", 0) != 0)
+        if (!Replaced(entry))
             entries.push_back(entry);
     }
     if (!display_.empty())
         entries.push_back("DISPLAY=" + display_);
-    entries.push_back("GTK_THEME=Adwaita");
+    for (const ToolkitSetting& setting : kToolkitSettings)
+        entries.push_back(std::string(setting.variable) + "=" + setting.value);
     entries.push_back("LIBGL_ALWAYS_SOFTWARE=1");
     // Settings the programs write stay with the session, never in the user's own.
     entries.push_back("ZYL_SETTINGS_DB=" + settingsFolder_.File("registry.db"));
-    // The toolkit keeps its caches until the process ends; they are no leaks of ours.
-    entries.push_back("ASAN_OPTIONS=detect_leaks=0");
 }
 
 pid_t XSession::Spawn(const std::vector<std::string>& argv, int keepFd)
@@ -192,7 +216,10 @@ std::vector<std::string> XSession::WindowsTitled(const std::string& zylshot, con
 
 int XSession::Run(const std::string& command, std::string* output) const
 {
-    const std::string line = "DISPLAY=" + display_ + " GTK_THEME=Adwaita " + command;
+    std::string line = "DISPLAY=" + display_ + " ";
+    for (const ToolkitSetting& setting : kToolkitSettings)
+        line += std::string(setting.variable) + "=" + setting.value + " ";
+    line += command;
     FILE* pipe = popen(line.c_str(), "r");
     if (pipe == nullptr)
         return -1;
