@@ -93,9 +93,10 @@ function(zyl_tests name)
                        PROPERTIES ${properties})
 endfunction()
 
-# The lock and clock tests also run under ThreadSanitizer. In a tree configured with ZYL_TSAN,
-# zyl_tests makes nothing, and zyl_tsan_tests makes `<name>_tsan_test` from the given test files,
-# labelled `tsan`; the target `zyl_tsan_tests` builds these programs and just what they link.
+# The tests of what runs on several threads also run under ThreadSanitizer. In a tree configured
+# with ZYL_TSAN, zyl_tests makes nothing, and zyl_tsan_tests makes `<name>_tsan_test` from the
+# given test files, labelled `tsan`; the target `zyl_tsan_tests` builds these programs and just
+# what they link.
 function(zyl_tsan_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   if(NOT ZYL_TESTS OR NOT ZYL_TSAN)
