@@ -7,6 +7,14 @@
 # own test program links. A GUI library (one that links wxWidgets) stays out of the set that
 # benchmarks and fuzz targets link.
 
+# Test code (test programs and test supports) compiles at -O1 in optimised trees: the long test
+# bodies that gtest's assertions expand into took three quarters of a sanitized test tree's compile
+# time at -O2, and only the code under test, compiled in its libraries at the tree's own level,
+# has to be fast.
+function(zyl_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+endfunction()
+
 function(zyl_library name)
   cmake_parse_arguments(ARG "GUI" "" "DEPS;PRIVATE_DEPS;TEST_SUPPORT_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -35,6 +43,7 @@ function(zyl_test_support name)
   if(sources)
     add_library(${name}_test_support STATIC ${sources})
     target_link_libraries(${name}_test_support PUBLIC ${name} ${ARG_DEPS})
+    zyl_test_code(${name}_test_support)
   else()
     add_library(${name}_test_support INTERFACE)
     target_link_libraries(${name}_test_support INTERFACE ${name} ${ARG_DEPS})
@@ -71,6 +80,7 @@ function(zyl_tests name)
     return()
   endif()
   add_executable(${name}_test ${tests})
+  zyl_test_code(${name}_test)
   target_link_libraries(${name}_test PRIVATE ${name} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(TARGET ${name}_test_support)
     target_link_libraries(${name}_test PRIVATE ${name}_test_support)
@@ -93,9 +103,10 @@ function(zyl_tests name)
                        PROPERTIES ${properties})
 endfunction()
 
-# The lock and clock tests also run under ThreadSanitizer. In a tree configured with ZYL_TSAN,
-# zyl_tests makes nothing, and zyl_tsan_tests makes `<name>_tsan_test` from the given test files,
-# labelled `tsan`; the target `zyl_tsan_tests` builds these programs and just what they link.
+# The tests of what runs on several threads also run under ThreadSanitizer. In a tree configured
+# with ZYL_TSAN, zyl_tests makes nothing, and zyl_tsan_tests makes `<name>_tsan_test` from the
+# given test files, labelled `tsan`; the target `zyl_tsan_tests` builds these programs and just
+# what they link.
 function(zyl_tsan_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   if(NOT ZYL_TESTS OR NOT ZYL_TSAN)
@@ -103,6 +114,7 @@ function(zyl_tsan_tests name)
   endif()
   list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
   add_executable(${name}_tsan_test ${ARG_SOURCES})
+  zyl_test_code(${name}_tsan_test)
   target_link_libraries(${name}_tsan_test PRIVATE ${name} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(TARGET ${name}_test_support)
     target_link_libraries(${name}_tsan_test PRIVATE ${name}_test_support)

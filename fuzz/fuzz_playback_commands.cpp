@@ -21,8 +21,6 @@ struct Shows
 {
     Shows()
     {
-        if (!temp.Made())
-            std::abort();
         complete = MakeHarnessShow(folder, "a.zyl", {kRate, 3.0});
         broken = MakeBrokenShow(folder, "broken.zyl");
         if (complete.empty())

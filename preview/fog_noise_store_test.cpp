@@ -18,11 +18,6 @@ namespace {
 class TemporaryFolders
 {
   public:
-    TemporaryFolders()
-    {
-        if (!root_.Made())
-            ADD_FAILURE() << "no temporary folder";
-    }
     fs::path Folder(const char* name) const { return root_.Path() / name; }
     std::vector<XAFsName> Folders() const
     {

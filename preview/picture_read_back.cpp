@@ -24,10 +24,12 @@ bool SentinelsUntouched(const uint8_t* target)
 }
 
 // Renders and reads one picture. A strip that fails is read again at half the height, and later
-// strips keep the lower height; at height 0 the read has failed.
+// strips keep the lower height; at height 0 the read has failed. The picture starts cleared: a
+// strip below the sentinel height is taken even where the driver wrote nothing, and what two reads
+// compare and the caller gets must never be what the heap held before.
 HImageRef RenderAndRead(LPictureSource& source, int32_t width, int32_t height)
 {
-    HImageRef image = HImage::Create(kPictureName, width, height, false, false);
+    HImageRef image = HImage::Create(kPictureName, width, height, true, false);
     if (image.IsEmpty())
         return image;
     source.Render();

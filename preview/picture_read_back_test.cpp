@@ -1,7 +1,11 @@
 #include "preview/picture_read_back.h"
 
+#include "System/Modules/HMEM/hmem.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -41,6 +45,30 @@ class FakeDriver final : public LPictureSource
     bool changing = false;
     int32_t renders = 0;
     std::vector<std::pair<int32_t, int32_t>> reads;
+};
+
+// While it lives, the handle heap hands out blocks that hold what an earlier user left there, a
+// byte that differs from one block to the next, as a busy heap would.
+class LeftoverHeap
+{
+  public:
+    LeftoverHeap() : previous_(HMemSetHeap({Allocate, std::free})) {}
+    ~LeftoverHeap() { HMemSetHeap(previous_); }
+    LeftoverHeap(const LeftoverHeap&) = delete;
+    LeftoverHeap& operator=(const LeftoverHeap&) = delete;
+
+  private:
+    static void* Allocate(size_t size)
+    {
+        void* memory = std::malloc(size);
+        leftover_ = static_cast<uint8_t>(leftover_ % 255 + 1);
+        if (memory != nullptr)
+            std::memset(memory, leftover_, size);
+        return memory;
+    }
+
+    static inline uint8_t leftover_ = 0;
+    HMemHeap previous_;
 };
 
 using Reads = std::vector<std::pair<int32_t, int32_t>>;
@@ -113,17 +141,33 @@ TEST(ReadBackPictureTest, UntouchedSentinelsHalveTheStripDownTo128Rows)
     EXPECT_TRUE(HoldsRender(picture, 0, false));
 }
 
+// The first row of a picture two pixels wide that does not hold the sentinels where a strip of
+// these rows starts and zeros everywhere else; -1 when every row does.
+int32_t FirstRowBesidesSentinelsAndZeros(const HImageRef& picture, int32_t stripRows)
+{
+    const HMemRef pixels = picture->LockPixels();
+    const auto* words = static_cast<const uint32_t*>(pixels.GetData());
+    for (int32_t row = 0; row < picture->Height(); ++row) {
+        const bool stripStart = row % stripRows == 0;
+        const uint32_t* line = words + static_cast<size_t>(row) * 2;
+        if (line[0] != (stripStart ? kReadBackSentinel1 : 0u) ||
+            line[1] != (stripStart ? kReadBackSentinel2 : 0u))
+            return row;
+    }
+    return -1;
+}
+
+// The rows a driver left untouched hold the strips' sentinels and zeros, never what the heap
+// held before: the two renders agree at the first attempt, whatever memory they were given.
 TEST(ReadBackPictureTest, StripsBelow128RowsAreTakenEvenWithTheirSentinelsUntouched)
 {
+    LeftoverHeap heap;
     FakeDriver driver;
     driver.leavesUntouched = [](int32_t) { return true; };
     const HImageRef picture = ReadBackPicture(driver, 2, 1024, false);
     ASSERT_FALSE(picture.IsEmpty());
     EXPECT_EQ(driver.reads, Twice(Strips(1024, {1024, 512, 256, 128}, 64)));
-    const HMemRef pixels = picture->LockPixels();
-    const auto* words = static_cast<const uint32_t*>(pixels.GetData());
-    EXPECT_EQ(words[0], kReadBackSentinel1);
-    EXPECT_EQ(words[1], kReadBackSentinel2);
+    EXPECT_EQ(FirstRowBesidesSentinelsAndZeros(picture, 64), -1);
 }
 
 TEST(ReadBackPictureTest, ADriverErrorHalvesTheStripAtAnyHeight)

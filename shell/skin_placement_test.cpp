@@ -23,7 +23,6 @@ class SkinPlacementTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder_.Made());
         if (const char* old = std::getenv(kPathVariable))
             oldPath_ = old;
         setenv(kPathVariable, (folder_.Path() / "registry.db").c_str(), 1);

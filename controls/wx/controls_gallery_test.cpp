@@ -141,8 +141,8 @@ class GalleryTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        if (!WxOnPrivateDisplay::running)
-            GTEST_SKIP() << "no display could be started";
+        ASSERT_TRUE(WxOnPrivateDisplay::display->Ok()) << WxOnPrivateDisplay::display->Error();
+        ASSERT_TRUE(WxOnPrivateDisplay::running) << "the toolkit did not start on the private display";
         frame = std::make_unique<LDialog>();
         ControlWindowSpec spec;
         spec.kind = ControlWindowKind::kDialog;

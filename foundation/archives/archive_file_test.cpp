@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 class ArchiveFileTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { ASSERT_TRUE(folder_.Made()); }
-
     std::string PathOf(const std::string& name) const { return folder_.File(name); }
 
     void Put(const std::string& name, const std::string& bytes) const

@@ -78,7 +78,6 @@ TEST(ReplaceFileWith, CopiesAcrossFileSystemsThenRemovesTheSource)
     if (shared.empty())
         GTEST_SKIP() << "no second file system here";
     const TempFolder elsewhere("zyl_replace", shared);
-    ASSERT_TRUE(elsewhere.Made());
     const std::string source = elsewhere.File("new.tmp");
     const std::string target = folder.File("show.zyl");
     WriteText(source, "across");
@@ -112,7 +111,6 @@ TEST(ReplaceFileWith, AFailedCopyAcrossFileSystemsLeavesTheTargetAsItWas)
         GTEST_SKIP() << "no second file system here";
     // A folder opens but cannot be read: the copy fails after it has begun.
     const TempFolder elsewhere("zyl_replace", shared);
-    ASSERT_TRUE(elsewhere.Made());
     const std::string source = elsewhere.File("folder");
     std::filesystem::create_directory(source);
     const std::string target = folder.File("show.zyl");

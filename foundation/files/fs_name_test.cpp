@@ -121,7 +121,6 @@ class XAFsNameFullPath : public ::testing::Test
     void SetUp() override
     {
         saved_ = std::filesystem::current_path();
-        ASSERT_TRUE(folder_.Made());
         std::filesystem::current_path(folder_.Path());
     }
     void TearDown() override { std::filesystem::current_path(saved_); }

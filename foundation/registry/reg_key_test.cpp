@@ -22,7 +22,6 @@ class RegKeyTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder_.Made());
         if (const char* old = std::getenv(kPathVariable)) {
             oldPath_ = old;
         }

@@ -139,7 +139,7 @@ TEST(GlyphIndices, GlyphArrayReadsStayInsideTheSubtable)
     // The range-offset segment's last entries lie beyond a shortened subtable: they answer 0,
     // the entries still inside answer as before.
     std::vector<uint8_t> subtable = BuildCmapFormat4(SampleSegments());
-    subtable.resize(subtable.size() - 4);
+    subtable.erase(subtable.end() - 4, subtable.end());
     SetBigEndian16(subtable, 2, static_cast<uint32_t>(subtable.size()));
     const CmapFontData font(BuildCmapTable({{kWindows, kUnicodeBmp, subtable}}));
     const LW32GetGlyphIndices glyphs(&font);

@@ -58,8 +58,6 @@ class TemporarySettingsStore
   public:
     TemporarySettingsStore()
     {
-        if (!folder_.Made())
-            ADD_FAILURE() << "no temporary folder";
         if (const char* old = std::getenv(kPathVariable))
             oldPath_ = old;
         setenv(kPathVariable, (folder_.Path() / "registry.db").c_str(), 1);

@@ -13,11 +13,7 @@ namespace {
 class CatRegisterTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder_.Made());
-        setenv("ZYL_SETTINGS_DB", (folder_.Path() / "registry.db").c_str(), 1);
-    }
+    void SetUp() override { setenv("ZYL_SETTINGS_DB", (folder_.Path() / "registry.db").c_str(), 1); }
     void TearDown() override { unsetenv("ZYL_SETTINGS_DB"); }
 
     static std::string Stored(const std::string& path, const char* name)

@@ -59,7 +59,6 @@ class ExportGlTest : public PreviewTest
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(temp_.Made());
         const char* previous = std::getenv("TMPDIR");
         hadPrevious_ = previous != nullptr;
         previous_ = previous ? previous : "";

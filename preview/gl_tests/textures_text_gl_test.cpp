@@ -32,7 +32,6 @@ class TexturesGlTest : public PreviewTest
     void SetUp() override
     {
         RegisterBeamvistaParameters();
-        ASSERT_TRUE(temp_.Made());
         ProcessFogNoise().Reset({XAFsName((folder_ / "cache").c_str())});
         FogNoiseMissing = false;
         ui_.surfaceMaker = [](FakeNativeWindow& window) {

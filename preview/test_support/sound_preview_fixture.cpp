@@ -20,7 +20,6 @@ SoundPreviewTest::~SoundPreviewTest()
 
 void SoundPreviewTest::SetUp()
 {
-    ASSERT_TRUE(temp_.Made());
     ASSERT_TRUE(preview_.CreateAsChild(view_));
 }
 

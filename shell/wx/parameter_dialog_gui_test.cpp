@@ -6,6 +6,7 @@
 #include "foundation/archives/archive_file.h"
 #include "platform/wx/test_support/x_session.h"
 #include "preview/settings_file.h"
+#include "shell/wx/test_support/file_chooser_leak_options.h"
 #include "shell/wx/test_support/parameter_dialog_layout.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"
@@ -154,7 +155,8 @@ TEST_F(ParameterDialogGuiTest, PropertiesChangeTheShowLiveAndSaveLoadAndResetThr
     ASSERT_EQ(
         session_.Run(std::string(ZYLGEN) + " --seconds 60 --servers 1 --channels 1 --still-circle " + show),
         0);
-    player_ = session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", ZYL_PLAYER, show});
+    player_ =
+        session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", FileChooserLeakOptions(), ZYL_PLAYER, show});
     ASSERT_GT(player_, 0);
     ASSERT_TRUE(Shown(kFrameTitle));
     frame_ = WindowTitled(kFrameTitle);

@@ -17,7 +17,6 @@ namespace {
 TEST(ServerLibraryTest, WhatIsNoRegularFileIsRefusedAtOnce)
 {
     const TempFolder temp("server_library");
-    ASSERT_TRUE(temp.Made());
     const std::string folder = temp.Path().string();
     const std::string pipe = folder + "/libpipe.so";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);

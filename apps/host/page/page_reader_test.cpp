@@ -146,7 +146,6 @@ TEST(PageReaderTest, SizesStopAtTheLargestSideOfAWindow)
 TEST(PageReaderTest, FilesThatCannotBeReadAreErrorsThatSayWhy)
 {
     const TempFolder temp("page_reader");
-    ASSERT_TRUE(temp.Made());
     const std::filesystem::path& folder = temp.Path();
     {
         std::ofstream file(folder / "large.html", std::ios::binary);

@@ -30,10 +30,8 @@ class ZylhostCommandLineGuiTest : public GuiCaseFixture
     {
         const std::string store = database.empty() ? Path("registry.db") : database;
         const std::string in = folder.empty() ? std::string() : "env -C '" + folder + "' ";
-        // As for every program the session starts: the toolkit's caches are no leaks of ours.
-        return session_.Run("ASAN_OPTIONS=detect_leaks=0 ZYL_SETTINGS_DB='" + store + "' " + kLimit + in +
-                                ZYLHOST + " " + arguments + " 2>&1",
-                            &said);
+        return session_.Run(
+            "ZYL_SETTINGS_DB='" + store + "' " + kLimit + in + ZYLHOST + " " + arguments + " 2>&1", &said);
     }
 
     std::string Path(const char* name) const { return temp_.File(name); }

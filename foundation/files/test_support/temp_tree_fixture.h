@@ -16,8 +16,6 @@
 class TempTreeFixture : public ::testing::Test
 {
   protected:
-    void SetUp() override { ASSERT_TRUE(folder_.Made()); }
-
     std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
     // The root with a trailing '/'.
     std::string Root() const { return root_.string() + "/"; }

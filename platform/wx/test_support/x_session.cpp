@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -16,6 +20,25 @@ extern char** environ;
 namespace {
 
 constexpr int kServerStartMs = 10000;
+constexpr std::chrono::milliseconds kServerEnd(1000);
+constexpr std::chrono::seconds kWindowManagerReady(10);
+// The status of a child whose program could not be started (as the shell says it).
+constexpr int kNotFound = 127;
+
+// How the toolkit runs on a private display, in the programs of the session and in a test's own.
+// The private display has no session bus: GTK's accessibility bridge, looking for the bus, keeps
+// two small strings for the life of the process, and the toolkit's settings store (dconf) fails
+// to write and keeps what it meant to write. Both would be leaks in every program, which the leak
+// checker can name only with its slow unwinder (which hangs a player under llvmpipe); so the
+// programs start without the bridge (nobody reads a private display aloud) and keep the toolkit's
+// settings in memory, where they also stay out of the user's own.
+struct ToolkitSetting
+{
+    const char* variable;
+    const char* value;
+};
+constexpr ToolkitSetting kToolkitSettings[] = {
+    {"GTK_THEME", "Adwaita"}, {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}};
 
 std::string ReadLineWithin(int fd, int limitMs)
 {
@@ -30,35 +53,90 @@ std::string ReadLineWithin(int fd, int limitMs)
     return line;
 }
 
+// Whether the session sets this variable of the test's environment itself.
+bool Replaced(const std::string& entry)
+{
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "LIBGL_ALWAYS_SOFTWARE" ||
+        name == "ZYL_SETTINGS_DB")
+        return true;
+    return std::any_of(std::begin(kToolkitSettings), std::end(kToolkitSettings),
+                       [&](const ToolkitSetting& setting) { return name == setting.variable; });
+}
+
+// How a child ended, as waitpid reported it.
+std::string EndText(int status)
+{
+    if (WIFSIGNALED(status))
+        return "signal " + std::to_string(WTERMSIG(status));
+    const int code = WEXITSTATUS(status);
+    return "exit status " + std::to_string(code) + (code == kNotFound ? ", not found" : "");
+}
+
 } // namespace
 
 XSession::XSession(bool windowManager, const std::vector<std::string>& serverOptions)
 {
+    error_ = StartServer(serverOptions);
+    if (error_.empty() && windowManager)
+        error_ = StartWindowManager();
+}
+
+std::string XSession::StartServer(const std::vector<std::string>& serverOptions)
+{
     int fds[2];
-    if (pipe(fds) != 0) {
-        error_ = "no pipe";
-        return;
-    }
-    std::vector<std::string> server{
+    if (pipe(fds) != 0)
+        return std::string("no pipe for Xvfb's display number: ") + std::strerror(errno);
+    std::vector<std::string> arguments{
         "Xvfb",      "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
         "-nolisten", "tcp",        "+extension",           "RANDR"};
-    server.insert(server.end(), serverOptions.begin(), serverOptions.end());
-    const pid_t serverId = Spawn(server, fds[1]);
+    arguments.insert(arguments.end(), serverOptions.begin(), serverOptions.end());
+    const pid_t server = Spawn(arguments, fds[1]);
     close(fds[1]);
-    const std::string number = serverId > 0 ? ReadLineWithin(fds[0], kServerStartMs) : std::string();
+    const std::string number = server > 0 ? ReadLineWithin(fds[0], kServerStartMs) : std::string();
     close(fds[0]);
-    if (number.empty()) {
-        error_ = "Xvfb did not report a display";
-        return;
-    }
+    if (number.empty())
+        return ServerFailure(server);
     display_ = ":" + number;
-    if (windowManager && Start({"openbox", "--sm-disable"}) < 0)
-        error_ = "openbox did not start";
+    return {};
+}
+
+std::string XSession::ServerFailure(pid_t server)
+{
+    if (server < 0)
+        return "Xvfb could not be started";
+    int status = 0;
+    // A server that could not start has closed its end of the pipe on its way out.
+    if (PollUntil([&] { return waitpid(server, &status, WNOHANG) == server; }, kServerEnd)) {
+        std::erase(children_, server);
+        return "Xvfb ended before it reported a display (" + EndText(status) + ")";
+    }
+    return "Xvfb did not report a display within " + std::to_string(kServerStartMs / 1000) + " s";
+}
+
+std::string XSession::StartWindowManager()
+{
+    const pid_t manager = Start({"openbox", "--sm-disable"});
+    if (manager < 0)
+        return std::string("openbox could not be started: ") + std::strerror(errno);
+    int status = 0;
+    bool ended = false;
     // Ready once it lists what it supports: xdotool's activation asks for _NET_ACTIVE_WINDOW there,
     // and openbox names itself on the root window a moment before it fills that list.
-    if (windowManager)
-        PollUntil([this] { return Run("xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW") == 0; },
-                  std::chrono::seconds(10));
+    const bool ready = PollUntil(
+        [&] {
+            ended = waitpid(manager, &status, WNOHANG) == manager;
+            return ended || Run("xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW") == 0;
+        },
+        kWindowManagerReady);
+    if (ended) {
+        std::erase(children_, manager);
+        return "openbox ended before it was ready (" + EndText(status) + ")";
+    }
+    if (!ready)
+        return "openbox did not list _NET_ACTIVE_WINDOW on the root window within " +
+               std::to_string(kWindowManagerReady.count()) + " s";
+    return {};
 }
 
 XSession::~XSession()
@@ -72,29 +150,24 @@ void XSession::UseInThisProcess() const
 {
     setenv("DISPLAY", display_.c_str(), 1);
     setenv("GDK_BACKEND", "x11", 1);
-    setenv("GTK_THEME", "Adwaita", 1);
-    // No accessibility bus on a private display: GTK would warn of its absence.
-    setenv("NO_AT_BRIDGE", "1", 1);
+    for (const ToolkitSetting& setting : kToolkitSettings)
+        setenv(setting.variable, setting.value, 1);
 }
 
 void XSession::Environment(std::vector<std::string>& entries) const
 {
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("GTK_THEME=", 0) != 0 &&
-            entry.rfind("WAYLAND_DISPLAY=", 0) != 0 && entry.rfind("ASAN_OPTIONS=", 0) != 0 &&
-            (!settingsFolder_.Made() || entry.rfind("ZYL_SETTINGS_DB=", 0) != 0))
+        if (!Replaced(entry))
             entries.push_back(entry);
     }
     if (!display_.empty())
         entries.push_back("DISPLAY=" + display_);
-    entries.push_back("GTK_THEME=Adwaita");
+    for (const ToolkitSetting& setting : kToolkitSettings)
+        entries.push_back(std::string(setting.variable) + "=" + setting.value);
     entries.push_back("LIBGL_ALWAYS_SOFTWARE=1");
     // Settings the programs write stay with the session, never in the user's own.
-    if (settingsFolder_.Made())
-        entries.push_back("ZYL_SETTINGS_DB=" + settingsFolder_.File("registry.db"));
-    // The toolkit keeps its caches until the process ends; they are no leaks of ours.
-    entries.push_back("ASAN_OPTIONS=detect_leaks=0");
+    entries.push_back("ZYL_SETTINGS_DB=" + settingsFolder_.File("registry.db"));
 }
 
 pid_t XSession::Spawn(const std::vector<std::string>& argv, int keepFd)
@@ -116,7 +189,7 @@ pid_t XSession::Spawn(const std::vector<std::string>& argv, int keepFd)
         if (keepFd < 0)
             dup2(null, STDOUT_FILENO);
         execvpe(args[0], args.data(), env.data());
-        _exit(127);
+        _exit(kNotFound);
     }
     if (pid > 0)
         children_.push_back(pid);
@@ -145,7 +218,10 @@ std::vector<std::string> XSession::WindowsTitled(const std::string& zylshot, con
 
 int XSession::Run(const std::string& command, std::string* output) const
 {
-    const std::string line = "DISPLAY=" + display_ + " GTK_THEME=Adwaita " + command;
+    std::string line = "DISPLAY=" + display_ + " ";
+    for (const ToolkitSetting& setting : kToolkitSettings)
+        line += std::string(setting.variable) + "=" + setting.value + " ";
+    line += command;
     FILE* pipe = popen(line.c_str(), "r");
     if (pipe == nullptr)
         return -1;

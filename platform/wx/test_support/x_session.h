@@ -1,10 +1,12 @@
 // XSession: a private X server for one test program, so tests that send input never share a
 // display or its focus. Xvfb picks a free display and reports it through -displayfd; a window
 // manager (openbox) joins when the test needs one (placement, full screen, decorations, focus).
-// Programs started through the session see its DISPLAY, GTK_THEME=Adwaita,
-// LIBGL_ALWAYS_SOFTWARE=1 and a settings database of the session's own; a test that opens its
-// windows in its own process moves onto the display with UseInThisProcess. Every process the
-// session started is ended, by its id, when it goes.
+// Programs started through the session see its DISPLAY, GTK_THEME=Adwaita, NO_AT_BRIDGE=1,
+// GSETTINGS_BACKEND=memory, LIBGL_ALWAYS_SOFTWARE=1 and a settings database of the session's own,
+// and keep the rest of the test's environment, the sanitizers' options with it, so their leaks are
+// checked as the test's own are; a test that opens its windows in its own process moves onto the
+// display with UseInThisProcess. Every process the session started is ended, by its id, when it
+// goes.
 #pragma once
 
 #include "foundation/files/test_support/temp_folder.h"
@@ -26,18 +28,21 @@ class XSession
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // False when the server could not be started; Error() says why.
-    bool Ok() const { return !display_.empty(); }
+    // False when the server, or the window manager asked for, could not be started or did not
+    // become ready; Error() says why.
+    bool Ok() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
     const std::string& Display() const { return display_; }
-    // Points this process's toolkit at the display (DISPLAY, GDK_BACKEND, GTK_THEME): call it
-    // before the toolkit starts.
+    // Points this process's toolkit at the display (DISPLAY, GDK_BACKEND, and GTK_THEME,
+    // NO_AT_BRIDGE and GSETTINGS_BACKEND as for the session's programs): call it before the
+    // toolkit starts.
     void UseInThisProcess() const;
 
     // Starts a program on the display; its id, or -1.
     pid_t Start(const std::vector<std::string>& argv);
-    // Runs a command line through the shell on the display and returns its exit status; its
-    // standard output goes to `output` when given.
+    // Runs a command line through the shell on the display (DISPLAY, GTK_THEME, NO_AT_BRIDGE,
+    // GSETTINGS_BACKEND) and returns its exit status; its standard output goes to `output` when
+    // given.
     int Run(const std::string& command, std::string* output = nullptr) const;
     // The ids of the top-level windows with exactly this title, as the screenshot tool at `zylshot`
     // lists them.
@@ -48,6 +53,10 @@ class XSession
     static bool PollUntil(const std::function<bool()>& ready, std::chrono::milliseconds limit);
 
   private:
+    // Each gives why it failed, or nothing.
+    std::string StartServer(const std::vector<std::string>& serverOptions);
+    std::string ServerFailure(pid_t server);
+    std::string StartWindowManager();
     pid_t Spawn(const std::vector<std::string>& argv, int keepFd);
     void Environment(std::vector<std::string>& entries) const;
 

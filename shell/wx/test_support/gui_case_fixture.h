@@ -26,7 +26,6 @@ class GuiCaseFixture : public testing::Test
     void SetUp() final
     {
         ASSERT_TRUE(display_.Ok()) << display_.Error();
-        ASSERT_TRUE(temp_.Made()) << "no temporary folder";
         SetUpCase();
     }
 

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -328,11 +329,15 @@ class ZylhostFixture : public GuiCaseFixture
             },
             limit);
     }
-    // Waits for the host's end: its exit status.
+    // Waits for the host's end: its exit status. A host that did not end cleanly leaves what it
+    // said on its standard error (a sanitizer's report among it) in the test's output.
     int WaitForEnd()
     {
         const int status = session_.Stop(host_);
         host_ = -1;
+        if (status != 0)
+            std::cerr << "zylhost ended with status " << status << ", saying:\n"
+                      << ReadFile(folder_ / "errors");
         return status;
     }
 
