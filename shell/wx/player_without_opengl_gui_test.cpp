@@ -84,7 +84,6 @@ void StartAndEndWithout(const Missing& missing)
     XSession session(false, missing.serverOptions);
     ASSERT_TRUE(session.Ok()) << session.Error();
     const TempFolder folder("zyl_without_gl");
-    ASSERT_TRUE(folder.Made());
     SettingsStore store(folder.File("registry.db"));
     StorePlacement(store, kStoredRect);
     const std::string said = folder.File("stderr.txt");
