@@ -115,8 +115,9 @@ void StartAndEndWithout(const Missing& missing)
     EXPECT_TRUE(XSession::PollUntil([&] { return SizeOf(session, frame) == "300 x 200"; }, 10s))
         << SizeOf(session, frame);
 
-    EXPECT_EQ(session.Stop(player), 0);
+    const int stopped = session.Stop(player);
     const std::string text = ReadFile(said);
+    EXPECT_EQ(stopped, 0) << text;
     EXPECT_EQ(Occurrences(text, kSaid), 1u) << text;
     EXPECT_NE(text.find(missing.why), std::string::npos) << text;
     const RasterRect stored = StoredRect(store);
@@ -130,7 +131,7 @@ TEST(PlayerWithoutOpenGlGuiTest, SaysWhyOnceRunsBlackEndsOnASignalAndKeepsTheSto
     const Missing cases[] = {
         {"a GL driver that cannot load",
          {},
-         "LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=nonexistent",
+         "LIBGL_ALWAYS_SOFTWARE=1 LIBGL_DRIVERS_PATH=/nonexistent",
          "The X server refused the OpenGL context of the preview window: "},
         {"an X server without GLX", {"-extension", "GLX"}, "", "it lacks the GLX extension"},
     };
