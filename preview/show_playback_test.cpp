@@ -321,6 +321,30 @@ TEST_F(ShowPlaybackTest, ADeviceThatKeepsFailingIsTriedEverMoreRarelyWhileThePic
     EXPECT_EQ(times, 1u) << said;
 }
 
+// A first device that answers only after the picture stopped waiting for it: meanwhile the
+// picture ran on by the system clock, and the sound starts where the picture has got to instead
+// of taking it back to where the show started.
+TEST_F(ShowPlaybackTest, AFirstDeviceThatAnswersLateStartsWhereThePictureHasGotTo)
+{
+    PlaybackHarness h;
+    h.hardware->whileOpening = [&h] {
+        h.hardware->whileOpening = nullptr;
+        h.time.AdvanceUs(2500000);
+    };
+    ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl", {48000, 40.0})), XAString(), -1, nullptr, true));
+    const int64_t start = h.playback.Position();
+    int64_t position = start;
+    for (int32_t tick = 0; tick < kSettleTicks; ++tick) {
+        h.Tick();
+        const int64_t now = h.playback.Position();
+        ASSERT_GE(now, position) << "tick " << tick << ": the sound took the picture back";
+        position = now;
+    }
+    EXPECT_TRUE(h.playback.Sound().HasBuffer());
+    EXPECT_NEAR(static_cast<double>(position - start), static_cast<double>(kSettleTicks * kTick),
+                2.0 * kTick);
+}
+
 // A feeder's pass that throws (an allocation that fails while decoding) leaves the device and the
 // decoder in a state nobody knows: the sound stops for good and the device is closed, the show
 // plays on by the system clock from where it was, and why the sound stopped is said once.

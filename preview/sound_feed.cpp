@@ -315,6 +315,8 @@ void LSoundFeed::OpenDeviceWhenDue()
     // A feed left behind on a device that did not answer still holds it: opening the device
     // again would most likely hang a second feeder beside the first.
     if (!holdsDevice_ && deviceInUse_->exchange(true)) {
+        // The picture runs on without this feed's sound meanwhile.
+        reopening_ = true;
         retryAtUs_ = now + retryPauseUs_;
         return;
     }
@@ -325,14 +327,18 @@ void LSoundFeed::OpenDeviceWhenDue()
         GiveUp("the sound device cannot be opened" + (why.empty() ? std::string() : " (" + why + ")"));
         return;
     }
-    // From when it answered: an open that took long is no stall of the device's.
+    // From when it answered: an open that took long is no stall of the device's. One that took
+    // longer than the picture waits for the sound has left the picture on the system clock.
     openedUs_ = progressUs_ = GetSysTimeUs();
+    if (Stalled(openedUs_))
+        reopening_ = true;
     lastPlayed_ = 0;
     // The ring has played nothing yet: it starts at the position, with no lead of unwritten
     // bytes before the sound. The first device starts where the sound was asked to start (the
-    // picture then follows it from there); one opened again after a failure continues where the
-    // clock has got to meanwhile, from the first whole frame there, so that the clock the
-    // picture follows does not step back.
+    // picture then follows it from there); one that comes after the picture went on without
+    // sound (a failure, a device still held by a feed left behind, an open that outlasted the
+    // wait) continues where the clock has got to meanwhile, from the first whole frame there, so
+    // that the clock the picture follows does not step back.
     if (!audioClock_.IsValid())
         return;
     if (reopening_)

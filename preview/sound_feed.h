@@ -187,7 +187,8 @@ class LSoundFeed
     bool audioPaused_;
     bool audioMuted_;
     bool audioHold_;
-    // The device's health: whether it was opened or tried before; when it may be opened again
+    // The device's health: whether the picture went on without this feed's sound before (a device
+    // opened, tried, held elsewhere or slow to answer); when it may be opened again
     // and the pause after the next failure; when it opened, and when its played counter last
     // moved (and to what).
     bool reopening_ = false;

@@ -246,6 +246,8 @@ class FakeSoundDevice final : public SoundDevice
 
 std::unique_ptr<SoundDevice> FakeSoundSystem::OpenDevice(const char* name)
 {
+    if (hw_->whileOpening)
+        hw_->whileOpening();
     if (!hw_->present) {
         lastError_ = "no fake hardware";
         return nullptr;

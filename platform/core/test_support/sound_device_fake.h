@@ -6,6 +6,7 @@
 #include "platform/core/sound_device.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct FakeSoundHardware
     // The device's own buffer: while playing it holds this many bytes pulled from the ring ahead
     // of the play cursor, so the write cursor runs this far ahead. A ring must be larger.
     int32_t writeLead = 0;
+    // Runs inside each open before the device answers, as a device that takes its time would.
+    std::function<void()> whileOpening;
 
     std::string deviceName; // the name the device was opened with, "" for the default
     SoundFormat format;     // the format in force
