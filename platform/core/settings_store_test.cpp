@@ -127,6 +127,8 @@ class SameConnectionConflicts
 class SettingsStoreTest : public ::testing::Test
 {
   protected:
+    // A case that turns the process's lock waits off turns them on again even when it stops early.
+    void TearDown() override { SetSettingsLockWaits(true); }
     fs::path StorePath() const { return folder_.Path() / "registry.db"; }
 
     TempFolder folder_;
@@ -650,7 +652,6 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     EXPECT_TRUE(store->LockedOut());
     EXPECT_FALSE(store->OpenKey(SettingsRoot::CurrentUser, kProgramKey, true));
-    SetSettingsLockWaits(true);
 }
 
 // The reason given for failures that follow from a held database names the database given up,
