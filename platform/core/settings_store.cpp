@@ -415,6 +415,8 @@ SettingsStore::Database::Content SettingsStore::Database::Inspect()
 SELECT v.user_version, m.sql FROM pragma_user_version AS v
 LEFT JOIN (SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL) AS m ORDER BY m.name)");
     SqliteStatement::Run run(objects);
+    // What an earlier attempt, stopped by a lock, could not read says nothing of this one.
+    unreadable_.clear();
     std::optional<int64_t> version;
     std::vector<std::string> statements;
     while (run.Step()) {
@@ -533,8 +535,10 @@ SettingsStore::Database::FindKey(SettingsRoot root, const std::vector<std::strin
 std::optional<SettingsStore::KeyId>
 SettingsStore::Database::CreateKey(SettingsRoot root, const std::vector<std::string_view>& parts)
 {
-    KeyId key = RootKey(root);
+    KeyId key = 0;
     const bool written = WriteTransaction([&] {
+        // An attempt undone for a lock is made again whole: from the root, not from its keys.
+        key = RootKey(root);
         for (std::string_view part : parts) {
             if (std::optional<KeyId> child = FindChild(key, part)) {
                 key = *child;
