@@ -149,6 +149,61 @@ class FailuresOnDemand
     static void (*Entry())() { return reinterpret_cast<void (*)()>(&AddFunctions); }
 };
 
+// Another program making a database of its own in a new file at the moment a store of ours begins
+// making its tables there: while this lives, sql runs on file from a connection of its own just
+// before the first BEGIN EXCLUSIVE of any connection of the process.
+class ChangeBeforeExclusiveBegin
+{
+  public:
+    ChangeBeforeExclusiveBegin(fs::path file, const char* sql)
+    {
+        Pending() = Change{std::move(file), sql};
+        MadeFlag() = false;
+        sqlite3_auto_extension(Entry());
+    }
+    ~ChangeBeforeExclusiveBegin()
+    {
+        sqlite3_cancel_auto_extension(Entry());
+        Pending().reset();
+    }
+    ChangeBeforeExclusiveBegin(const ChangeBeforeExclusiveBegin&) = delete;
+    ChangeBeforeExclusiveBegin& operator=(const ChangeBeforeExclusiveBegin&) = delete;
+
+    // Whether the change was made, and made whole.
+    static bool Made() { return MadeFlag(); }
+
+  private:
+    struct Change
+    {
+        fs::path file;
+        const char* sql;
+    };
+    static std::optional<Change>& Pending()
+    {
+        static std::optional<Change> change;
+        return change;
+    }
+    static bool& MadeFlag()
+    {
+        static bool made = false;
+        return made;
+    }
+    static int OnStatement(unsigned, void*, void*, void* sql)
+    {
+        if (Pending() && std::string_view(static_cast<const char*>(sql)) == "BEGIN EXCLUSIVE") {
+            const Change change = *Pending();
+            Pending().reset();
+            MadeFlag() = ChangeDatabase(change.file, change.sql);
+        }
+        return 0;
+    }
+    static int Watch(sqlite3* db, const char**, const sqlite3_api_routines*)
+    {
+        return sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &OnStatement, nullptr);
+    }
+    static void (*Entry())() { return reinterpret_cast<void (*)()>(&Watch); }
+};
+
 class SettingsStoreTest : public ::testing::Test
 {
   protected:
@@ -479,6 +534,19 @@ TEST_F(SettingsStoreTest, DatabaseOfAnotherProgramIsLeftUntouched)
         EXPECT_EQ(FileBytes(StorePath()), before);
         EXPECT_FALSE(fs::exists(StorePath().string() + "-wal"));
     }
+}
+
+// Another program that makes a database of its own in a new file just as a store begins making its
+// tables there: the store sees it inside its exclusive lock, leaves it alone and says why, as when
+// it found that database at its first look.
+TEST_F(SettingsStoreTest, ADatabaseAnotherProgramMakesMeanwhileIsLeftAlone)
+{
+    ChangeBeforeExclusiveBegin otherProgram(StorePath(), "CREATE TABLE notes(text TEXT)");
+    SettingsStore store(StorePath().string());
+    ASSERT_TRUE(ChangeBeforeExclusiveBegin::Made());
+    ExpectUnusable(store);
+    EXPECT_EQ(store.LastError(), "the database belongs to another program");
+    EXPECT_FALSE(fs::exists(StorePath().string() + "-wal"));
 }
 
 // Three programs writing at once, each its own values into keys they share, from the first open
