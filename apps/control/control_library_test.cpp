@@ -68,6 +68,8 @@ class ControlLibraryTest : public ::testing::Test
     }
     void TearDown() override
     {
+        // A case that turns the lock waits off turns them on again even when it stops early.
+        SetSettingsLockWaits(true);
         if (handle_ != nullptr) {
             dlclose(handle_);
         }
@@ -159,14 +161,15 @@ TEST_F(ControlLibraryTest, CanUnloadOnlyWithoutObjectsAndLocks)
 // store was given up for one, the library's waits no more and says it no more.
 TEST_F(ControlLibraryTest, ItsSettingsStoreFollowsTheProgramsLockWaits)
 {
-    DatabaseLockHolder holder(std::getenv("ZYL_SETTINGS_DB"), "BEGIN EXCLUSIVE; CREATE TABLE t(x)");
+    const char* database = std::getenv("ZYL_SETTINGS_DB");
+    ASSERT_NE(database, nullptr);
+    DatabaseLockHolder holder(database, "BEGIN EXCLUSIVE; CREATE TABLE t(x)");
     ASSERT_TRUE(holder.Held());
     SetSettingsLockWaits(false);
     testing::internal::CaptureStderr();
     EXPECT_TRUE(CurrentSettingsStore()->LockedOut());
     EXPECT_EQ(registerServer_(), static_cast<HRESULT>(0x80040200));
     const std::string said = testing::internal::GetCapturedStderr();
-    SetSettingsLockWaits(true);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 

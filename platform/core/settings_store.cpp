@@ -189,7 +189,7 @@ class SettingsStore::Database
     template <typename Attempt> auto Retried(Attempt attempt);
     bool RollBack();
     Setup SetUp();
-    bool MakeSchema();
+    Setup MakeSchema();
     bool Configure();
     Content Inspect();
     bool PrepareStatements();
@@ -352,8 +352,11 @@ SettingsStore::Database::Setup SettingsStore::Database::SetUp()
     if (content == Content::Foreign || sqlite3_db_readonly(db_, "main") != 0) {
         return Setup::ReadOnly;
     }
-    if (content == Content::Empty && !MakeSchema()) {
-        return Setup::Failed;
+    if (content == Content::Empty) {
+        const Setup made = MakeSchema();
+        if (made != Setup::Ready) {
+            return made;
+        }
     }
     if (!Configure()) {
         return lockMet_ ? Setup::Failed : Setup::ReadOnly;
@@ -365,29 +368,27 @@ SettingsStore::Database::Setup SettingsStore::Database::SetUp()
     return Setup::Ready;
 }
 
-bool SettingsStore::Database::MakeSchema()
+// Ready once the schema is whole; ReadOnly when another program made the file its own meanwhile.
+SettingsStore::Database::Setup SettingsStore::Database::MakeSchema()
 {
     // Others may be making it at this moment: the exclusive lock keeps even their reads out
     // until it is whole, and inside it the file is looked at again.
     if (Exec("BEGIN EXCLUSIVE")) {
-        bool made = false;
-        switch (Inspect()) {
-        case Content::Empty:
-            made = Exec(kCreateKeys) && Exec(kCreateValues) && Exec(kFillSchema);
-            break;
-        case Content::Ours:
-            made = true;
-            break;
-        case Content::Foreign:
-            break;
-        }
+        const Content content = Inspect();
+        const bool made = content == Content::Ours || (content == Content::Empty && Exec(kCreateKeys) &&
+                                                       Exec(kCreateValues) && Exec(kFillSchema));
         if (made && Exec("COMMIT")) {
-            return true;
+            return Setup::Ready;
+        }
+        // Left to it as if found at the first look.
+        if (content == Content::Foreign && !lockMet_) {
+            RollBack();
+            return Setup::ReadOnly;
         }
     }
     NoteResult();
     RollBack();
-    return false;
+    return Setup::Failed;
 }
 
 bool SettingsStore::Database::Configure()
@@ -415,6 +416,8 @@ SettingsStore::Database::Content SettingsStore::Database::Inspect()
 SELECT v.user_version, m.sql FROM pragma_user_version AS v
 LEFT JOIN (SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL) AS m ORDER BY m.name)");
     SqliteStatement::Run run(objects);
+    // What an earlier attempt, stopped by a lock, could not read says nothing of this one.
+    unreadable_.clear();
     std::optional<int64_t> version;
     std::vector<std::string> statements;
     while (run.Step()) {
@@ -533,8 +536,10 @@ SettingsStore::Database::FindKey(SettingsRoot root, const std::vector<std::strin
 std::optional<SettingsStore::KeyId>
 SettingsStore::Database::CreateKey(SettingsRoot root, const std::vector<std::string_view>& parts)
 {
-    KeyId key = RootKey(root);
+    KeyId key = 0;
     const bool written = WriteTransaction([&] {
+        // An attempt undone for a lock is made again whole: from the root, not from its keys.
+        key = RootKey(root);
         for (std::string_view part : parts) {
             if (std::optional<KeyId> child = FindChild(key, part)) {
                 key = *child;

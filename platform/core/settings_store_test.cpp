@@ -99,34 +99,116 @@ std::vector<RawValue> ReadRawValues(const fs::path& file)
     return rows;
 }
 
-// What SQLite answers for a conflict inside one connection (a statement of its own still running),
-// on demand: every connection the process opens while this lives has a function fail_as_locked()
-// that fails so, for a trigger to call.
-class SameConnectionConflicts
+// Failures on demand, for a trigger to call: every connection the process opens while this lives
+// has a function fail_as_locked() that fails as SQLite answers a conflict inside one connection (a
+// statement of its own still running), and fail_once_as_busy() that fails once as another program's
+// lock does and then succeeds.
+class FailuresOnDemand
 {
   public:
-    SameConnectionConflicts() { sqlite3_auto_extension(Entry()); }
-    ~SameConnectionConflicts() { sqlite3_cancel_auto_extension(Entry()); }
-    SameConnectionConflicts(const SameConnectionConflicts&) = delete;
-    SameConnectionConflicts& operator=(const SameConnectionConflicts&) = delete;
+    FailuresOnDemand()
+    {
+        BusyFailedFlag() = false;
+        sqlite3_auto_extension(Entry());
+    }
+    ~FailuresOnDemand() { sqlite3_cancel_auto_extension(Entry()); }
+    FailuresOnDemand(const FailuresOnDemand&) = delete;
+    FailuresOnDemand& operator=(const FailuresOnDemand&) = delete;
+
+    // Whether fail_once_as_busy() has failed.
+    static bool BusyFailed() { return BusyFailedFlag(); }
 
   private:
+    static bool& BusyFailedFlag()
+    {
+        static bool failed = false;
+        return failed;
+    }
     static void FailAsLocked(sqlite3_context* context, int, sqlite3_value**)
     {
         sqlite3_result_error_code(context, SQLITE_LOCKED);
     }
-    static int AddFunction(sqlite3* db, const char**, const sqlite3_api_routines*)
+    static void FailOnceAsBusy(sqlite3_context* context, int, sqlite3_value**)
     {
-        return sqlite3_create_function(db, "fail_as_locked", 0, SQLITE_UTF8, nullptr, &FailAsLocked, nullptr,
-                                       nullptr);
+        if (!BusyFailedFlag()) {
+            BusyFailedFlag() = true;
+            sqlite3_result_error_code(context, SQLITE_BUSY);
+            return;
+        }
+        sqlite3_result_null(context);
+    }
+    static int AddFunctions(sqlite3* db, const char**, const sqlite3_api_routines*)
+    {
+        const int locked = sqlite3_create_function(db, "fail_as_locked", 0, SQLITE_UTF8, nullptr,
+                                                   &FailAsLocked, nullptr, nullptr);
+        return locked != SQLITE_OK ? locked
+                                   : sqlite3_create_function(db, "fail_once_as_busy", 0, SQLITE_UTF8, nullptr,
+                                                             &FailOnceAsBusy, nullptr, nullptr);
     }
     // SQLite takes an extension's entry point in this type.
-    static void (*Entry())() { return reinterpret_cast<void (*)()>(&AddFunction); }
+    static void (*Entry())() { return reinterpret_cast<void (*)()>(&AddFunctions); }
+};
+
+// Another program making a database of its own in a new file at the moment a store of ours begins
+// making its tables there: while this lives, sql runs on file from a connection of its own just
+// before the first BEGIN EXCLUSIVE of any connection of the process.
+class ChangeBeforeExclusiveBegin
+{
+  public:
+    ChangeBeforeExclusiveBegin(fs::path file, const char* sql)
+    {
+        Pending() = Change{std::move(file), sql};
+        MadeFlag() = false;
+        sqlite3_auto_extension(Entry());
+    }
+    ~ChangeBeforeExclusiveBegin()
+    {
+        sqlite3_cancel_auto_extension(Entry());
+        Pending().reset();
+    }
+    ChangeBeforeExclusiveBegin(const ChangeBeforeExclusiveBegin&) = delete;
+    ChangeBeforeExclusiveBegin& operator=(const ChangeBeforeExclusiveBegin&) = delete;
+
+    // Whether the change was made, and made whole.
+    static bool Made() { return MadeFlag(); }
+
+  private:
+    struct Change
+    {
+        fs::path file;
+        const char* sql;
+    };
+    static std::optional<Change>& Pending()
+    {
+        static std::optional<Change> change;
+        return change;
+    }
+    static bool& MadeFlag()
+    {
+        static bool made = false;
+        return made;
+    }
+    static int OnStatement(unsigned, void*, void*, void* sql)
+    {
+        if (Pending() && std::string_view(static_cast<const char*>(sql)) == "BEGIN EXCLUSIVE") {
+            const Change change = *Pending();
+            Pending().reset();
+            MadeFlag() = ChangeDatabase(change.file, change.sql);
+        }
+        return 0;
+    }
+    static int Watch(sqlite3* db, const char**, const sqlite3_api_routines*)
+    {
+        return sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &OnStatement, nullptr);
+    }
+    static void (*Entry())() { return reinterpret_cast<void (*)()>(&Watch); }
 };
 
 class SettingsStoreTest : public ::testing::Test
 {
   protected:
+    // A case that turns the process's lock waits off turns them on again even when it stops early.
+    void TearDown() override { SetSettingsLockWaits(true); }
     fs::path StorePath() const { return folder_.Path() / "registry.db"; }
 
     TempFolder folder_;
@@ -454,6 +536,19 @@ TEST_F(SettingsStoreTest, DatabaseOfAnotherProgramIsLeftUntouched)
     }
 }
 
+// Another program that makes a database of its own in a new file just as a store begins making its
+// tables there: the store sees it inside its exclusive lock, leaves it alone and says why, as when
+// it found that database at its first look.
+TEST_F(SettingsStoreTest, ADatabaseAnotherProgramMakesMeanwhileIsLeftAlone)
+{
+    ChangeBeforeExclusiveBegin otherProgram(StorePath(), "CREATE TABLE notes(text TEXT)");
+    SettingsStore store(StorePath().string());
+    ASSERT_TRUE(ChangeBeforeExclusiveBegin::Made());
+    ExpectUnusable(store);
+    EXPECT_EQ(store.LastError(), "the database belongs to another program");
+    EXPECT_FALSE(fs::exists(StorePath().string() + "-wal"));
+}
+
 // Three programs writing at once, each its own values into keys they share, from the first open
 // of a new database and into one that already exists: every write waits for the others, also
 // where SQLite itself would answer at once, and none is lost.
@@ -650,7 +745,6 @@ TEST_F(SettingsStoreTest, ALockThatOutlastsTheWaitGivesTheStoreUpForTheRun)
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     EXPECT_TRUE(store->LockedOut());
     EXPECT_FALSE(store->OpenKey(SettingsRoot::CurrentUser, kProgramKey, true));
-    SetSettingsLockWaits(true);
 }
 
 // The reason given for failures that follow from a held database names the database given up,
@@ -678,11 +772,31 @@ TEST_F(SettingsStoreTest, TheHeldReasonNamesTheDatabaseGivenUp)
     EXPECT_EQ(SettingsDatabaseHeldReason(), "");
 }
 
+// A write that meets another program's lock part way is undone and made again whole: the key
+// path is walked again from its root, not on from the keys the undone attempt had made.
+TEST_F(SettingsStoreTest, AKeyMadeAgainAfterALockLandsAtItsPath)
+{
+    FailuresOnDemand failures;
+    SettingsStore store(StorePath().string());
+    ASSERT_TRUE(store.OpenKey(SettingsRoot::CurrentUser, "a", true));
+    ASSERT_TRUE(ChangeDatabase(StorePath(), "CREATE TRIGGER busy BEFORE INSERT ON setting_keys "
+                                            "WHEN NEW.name = 'c' BEGIN SELECT fail_once_as_busy(); END"));
+    const std::optional<SettingsStore::KeyId> key = store.OpenKey(SettingsRoot::CurrentUser, "a\\b\\c", true);
+    EXPECT_TRUE(FailuresOnDemand::BusyFailed());
+    ASSERT_TRUE(key) << store.LastError();
+    EXPECT_EQ(store.OpenKey(SettingsRoot::CurrentUser, "a\\b\\c", false), key);
+    ASSERT_TRUE(store.SetValue(*key, "v", SettingsValueType::Dword, Bytes({1, 0, 0, 0})));
+    const std::vector<RawValue> rows = ReadRawValues(StorePath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].keyPath, "HKEY_CURRENT_USER\\a\\b\\c");
+    EXPECT_FALSE(store.LockedOut());
+}
+
 // A statement of the store's own connection in the way (SQLITE_LOCKED) is no other program's
 // lock: the write fails at once and alone, and the store goes on, saying nothing.
 TEST_F(SettingsStoreTest, AConflictInsideTheConnectionIsNoOtherProgramsLock)
 {
-    SameConnectionConflicts conflicts;
+    FailuresOnDemand failures;
     const std::vector<uint8_t> one = Bytes({1, 0, 0, 0});
     SettingsStore store(StorePath().string());
     const std::optional<SettingsStore::KeyId> key =
