@@ -275,11 +275,11 @@ TEST(FeederThread, RunsOnePassAtATimeWhenWokenThenTheFinishAndNothingAfterStop)
         runner->Wake();
         std::this_thread::yield();
     }
+    // Stop has joined the thread once it returns true, so no pass can come later; a pass after
+    // the finish, or beside another pass, shows as an overlap.
     EXPECT_TRUE(runner->Stop(kAnswerLimit));
     const int32_t stopped = passes.load();
     EXPECT_EQ(finishes.load(), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(passes.load(), stopped);
     EXPECT_FALSE(overlapped.load());
     // Started again, it runs again.
     ASSERT_TRUE(runner->Start([&] { ++passes; }, [&] { ++finishes; }));

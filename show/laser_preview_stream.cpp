@@ -109,10 +109,15 @@ bool LLaserPreviewStream::OpenMemory(const XAString& buffer, int32_t length, int
     Close(false);
     const int32_t offered = OfferedLength(buffer, length);
     memory_.OpenRead(buffer, offered);
-    if (ReadHeader(memory_, nullptr, false, needed, clip))
+    // Final bytes are all there will be: they open, or fail with an error, as for a caller that
+    // would not wait for more.
+    if (needed && clip)
+        *needed = 0;
+    int32_t* const waitFor = clip ? nullptr : needed;
+    if (ReadHeader(memory_, nullptr, false, waitFor, clip))
         return true;
     Close(false);
-    if (needed && offered < ShowFile::kNeededMargin) {
+    if (waitFor && offered < ShowFile::kNeededMargin) {
         crypt_.Status() = CError();
         if (*needed == 0)
             *needed = ShowFile::kNeededMargin;

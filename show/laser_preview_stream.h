@@ -67,7 +67,8 @@ class LLaserPreviewStream : public LLaserPreviewClientCallback, public LOggVorbi
     bool Open(const char* path);
     // Over the first length bytes of buffer (negative: all of it). A false result with needed > 0
     // and no error means: try again once that many bytes are there; with an error, the bytes can
-    // begin no show, whatever follows them. clip: the data is final.
+    // begin no show, whatever follows them. clip: the data is final, so nothing is waited for:
+    // a false result always comes with an error and needed 0.
     bool OpenMemory(const XAString& buffer, int32_t length, int32_t* needed, bool clip);
     // The buffer of an open memory show has grown (it holds what was there before): takes the
     // new bytes, keeping the read position. On failure the stream is closed.

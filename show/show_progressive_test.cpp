@@ -160,8 +160,9 @@ TEST(ProgressiveSmallShow, EveryPrefixLengthNeedsMoreOrOpens)
 }
 
 // A header of prefix version 1 does not say where the index ends: the index of a show as recorded
-// (behind its data) is waited for, not refused, until the whole file is there.
-TEST(ProgressiveShowWithoutIndexEnd, EveryPrefixNeedsMoreOrOpens)
+// (behind its data) is waited for, not refused, until the whole file is there; bytes that are final
+// are all there will be, so each prefix of them is refused at once instead.
+TEST(ProgressiveShowWithoutIndexEnd, EveryPrefixNeedsMoreOrOpensOrIsRefusedWhenFinal)
 {
     ShowGeneratorOptions options;
     options.durationUs = 400000;
@@ -172,17 +173,26 @@ TEST(ProgressiveShowWithoutIndexEnd, EveryPrefixNeedsMoreOrOpens)
     // The body unchanged behind a prefix of version 1: header part 2 is there but not read.
     const XAString bytes = EncipheredShow(DecipherBody(recorded), 1);
     constexpr int32_t kStride = 13;
-    for (int32_t length = 0; length < bytes.Length(); length += kStride) {
+    for (const bool final : {false, true}) {
+        SCOPED_TRACE(final ? "final" : "arriving");
+        for (int32_t length = 0; length < bytes.Length(); length += kStride) {
+            LLaserPreviewStream stream;
+            int32_t needed = -1;
+            ASSERT_FALSE(stream.OpenMemory(bytes, length, &needed, final)) << length;
+            if (final) {
+                ASSERT_EQ(needed, 0) << length;
+                ASSERT_TRUE(stream.GetError().Failed()) << length;
+            } else {
+                ASSERT_GT(needed, length);
+                ASSERT_FALSE(stream.GetError().Failed())
+                    << length << ": " << stream.GetError().ErrorText().CStr();
+            }
+        }
         LLaserPreviewStream stream;
         int32_t needed = -1;
-        ASSERT_FALSE(stream.OpenMemory(bytes, length, &needed, false)) << length;
-        ASSERT_GT(needed, length);
-        ASSERT_FALSE(stream.GetError().Failed()) << length << ": " << stream.GetError().ErrorText().CStr();
+        EXPECT_TRUE(stream.OpenMemory(bytes, -1, &needed, final));
+        EXPECT_GT(stream.StreamChannelCount(), 0);
     }
-    LLaserPreviewStream stream;
-    int32_t needed = -1;
-    EXPECT_TRUE(stream.OpenMemory(bytes, -1, &needed, false));
-    EXPECT_GT(stream.StreamChannelCount(), 0);
 }
 
 // Bytes the reader has whole and rejects are refused at once, however many follow them: a

@@ -2,6 +2,7 @@
 // and their PARAMs (or PARAMs from its command line), loads the control's library, shows the
 // objects, and lets a user or a test read and set their properties.
 #include "apps/host/embedding/registered_class.h"
+#include "apps/host/embedding/server_libraries.h"
 #include "apps/host/embedding/server_library.h"
 #include "apps/host/page/host_commands.h"
 #include "apps/host/wx/host_app.h"
@@ -36,8 +37,8 @@ std::string RegistrationStoreProblem(HRESULT result)
     return text;
 }
 
-// Unregistering a library that is not registered fails with the library's own answer; the
-// database is not to blame then.
+// Unregistering the control's library while the control is not registered fails with the
+// library's own answer; the database is not to blame then.
 std::string NothingToUnregister()
 {
     return std::string(": ") + kDefaultControlProgId +
@@ -53,6 +54,11 @@ std::string LibraryPathOf(const std::string& name)
     return error ? name : path.lexically_normal().string();
 }
 
+bool IsControlLibrary(const std::string& path)
+{
+    return std::filesystem::path(path).filename() == kControlLibraryName;
+}
+
 // --regserver / --unregserver: the library's own registration, no window needed.
 int RunRegistration(const std::string& name, bool registering)
 {
@@ -63,9 +69,12 @@ int RunRegistration(const std::string& name, bool registering)
         std::fprintf(stderr, "zylhost: %s\n", error.c_str());
         return EXIT_FAILURE;
     }
-    // Asked first: a failed unregistration may have removed part of what was there.
-    const bool nothingToUnregister =
-        !registering && CurrentSettingsStore()->IsOpen() && !ClassOfProgId(kDefaultControlProgId).has_value();
+    // The control's ProgID tells only of the control's library (known by its file name) whether
+    // there is anything to unregister. An unregistration writes all of it or nothing, so what was
+    // there before a failed one is there still.
+    const bool nothingToUnregister = !registering && IsControlLibrary(path) &&
+                                     CurrentSettingsStore()->IsOpen() &&
+                                     !ClassOfProgId(kDefaultControlProgId).has_value();
     const HRESULT result = registering ? library->Register() : library->Unregister();
     if (Failed(result)) {
         const std::string reason =

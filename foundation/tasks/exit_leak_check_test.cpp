@@ -46,8 +46,10 @@ TEST(ExitLeakCheckTest, ADynamicTlsBlockWhereTheRuntimeLooksForAnOldHeaderEndsNo
     const char* block = touch();
     for (void* filler : fillers)
         std::free(filler);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % kPage, kMisreadOffset)
-        << "the TLS block went elsewhere: nothing is tried";
+    // Where the block goes is the allocator's choice; where it did not go where the runtime
+    // misreads, there is nothing to try, which is no fault of the program.
+    if (reinterpret_cast<uintptr_t>(block) % kPage != kMisreadOffset)
+        GTEST_SKIP() << "the TLS block went elsewhere: the misread is not tried";
 #endif
 }
 

@@ -68,8 +68,10 @@ int CadenceTimer::Dispatch(_GSource* source, int (*)(void*), void*)
 
 void CadenceTimer::Tick()
 {
-    // The loop takes every source that is due in one turn and dispatches them one after another: a
-    // tick earlier in this turn may have killed this timer, and its target may be gone since.
+    // A guard: a stopped timer is not dispatched. Its owner stops it only to kill it, and frees
+    // it with its source at once (a destroyed source is skipped even when the loop found it due
+    // earlier in the same turn), or, killed inside its own tick, when that tick returns, which
+    // the loop never dispatches again meanwhile.
     if (!running_)
         return;
     // Not due again until this tick says when.

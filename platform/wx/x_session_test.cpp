@@ -9,30 +9,44 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+// PATH as it is now; none when it is not set.
+std::optional<std::string> CurrentPath()
+{
+    const char* path = std::getenv("PATH");
+    return path ? std::optional<std::string>(path) : std::nullopt;
+}
+
 // While it lives, PATH finds only these programs, where the old PATH found them.
 class ProgramsOnly
 {
   public:
-    explicit ProgramsOnly(const std::vector<std::string>& programs) : oldPath_(std::getenv("PATH"))
+    explicit ProgramsOnly(const std::vector<std::string>& programs) : oldPath_(CurrentPath())
     {
         for (const std::string& program : programs)
             std::filesystem::create_symlink(Found(program), folder_.File(program));
         setenv("PATH", folder_.Path().c_str(), 1);
     }
-    ~ProgramsOnly() { setenv("PATH", oldPath_.c_str(), 1); }
+    ~ProgramsOnly()
+    {
+        if (oldPath_)
+            setenv("PATH", oldPath_->c_str(), 1);
+        else
+            unsetenv("PATH");
+    }
     ProgramsOnly(const ProgramsOnly&) = delete;
     ProgramsOnly& operator=(const ProgramsOnly&) = delete;
 
   private:
     std::string Found(const std::string& program) const
     {
-        std::istringstream folders(oldPath_);
+        std::istringstream folders(oldPath_.value_or(""));
         std::string folder;
         while (std::getline(folders, folder, ':')) {
             const std::string path = folder + "/" + program;
@@ -43,7 +57,7 @@ class ProgramsOnly
         return program;
     }
 
-    const std::string oldPath_;
+    const std::optional<std::string> oldPath_;
     const TempFolder folder_{"x_session_path"};
 };
 

@@ -65,8 +65,10 @@ ServerLibrary* ServerLibraries::ForClass(const CLSID& clsid, std::string& error)
                 " (" + error + ")";
         return nullptr;
     }
+    // Registering the library beside left the class as it was when that library does not serve it:
+    // not registered, or still registered to the file that is gone.
     const std::string path = InprocServerOf(clsid);
-    if (path.empty()) {
+    if (path.empty() || path == registered) {
         error = "class " + FormatGuid(clsid) + " is not served by " + besideLibrary_;
         return nullptr;
     }

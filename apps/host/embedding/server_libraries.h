@@ -34,5 +34,8 @@ class ServerLibraries
     std::map<std::string, std::unique_ptr<ServerLibrary>> loaded_;
 };
 
+// The file name of the control's library.
+inline constexpr char kControlLibraryName[] = "libZylPlayerActiveX.so";
+
 // The control library's file beside the running program.
 std::string LibraryBesideProgram(const char* fileName);

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr char kLibraryName[] = "libZylPlayerActiveX.so";
-
 void Report(const std::string& text)
 {
     std::fprintf(stderr, "zylhost: %s\n", text.c_str());
@@ -34,7 +32,7 @@ std::string PageUrl(const std::string& page)
 } // namespace
 
 HostApp::HostApp(HostOptions options)
-    : options_(std::move(options)), libraries_(LibraryBesideProgram(kLibraryName))
+    : options_(std::move(options)), libraries_(LibraryBesideProgram(kControlLibraryName))
 {
 }
 

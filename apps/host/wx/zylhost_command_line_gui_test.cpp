@@ -99,7 +99,8 @@ TEST_F(ZylhostCommandLineGuiTest, ARegistrationThatCannotBeWrittenNamesTheDataba
 }
 
 // Unregistering what is not registered is refused by the library, as its answer says, and the
-// reason given is that, not the database, which was read a moment before.
+// reason given is that, not the database, which was read a moment before. The control's not being
+// registered is no reason given for another library's refusal.
 TEST_F(ZylhostCommandLineGuiTest, UnregisteringWhatIsNotRegisteredSaysSo)
 {
     const std::string nothing =
@@ -112,6 +113,8 @@ TEST_F(ZylhostCommandLineGuiTest, UnregisteringWhatIsNotRegisteredSaysSo)
     EXPECT_EQ(Host("--unregserver=" + Library(), said), EXIT_SUCCESS) << said;
     EXPECT_EQ(Host("--unregserver=" + Library(), said), EXIT_FAILURE);
     EXPECT_NE(said.find(nothing), std::string::npos) << said;
+    EXPECT_EQ(Host(std::string("--unregserver=") + ZYL_SERVING_NOTHING, said), EXIT_FAILURE);
+    EXPECT_EQ(said.find("nothing to unregister"), std::string::npos) << said;
 }
 
 // A library named without a folder is the one in the current folder, as any relative path is,
