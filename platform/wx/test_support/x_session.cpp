@@ -252,11 +252,12 @@ bool XSession::Activate(const std::string& window, std::chrono::milliseconds lim
         limit);
 }
 
-bool XSession::PointInto(const std::string& window, int x, int y, std::chrono::milliseconds limit) const
+bool XSession::PointInto(const std::string& window, int x, int y) const
 {
-    // --sync returns once the pointer is there.
-    return Activate(window, limit) && Run("xdotool mousemove --sync --window " + window + " " +
-                                          std::to_string(x) + " " + std::to_string(y)) == 0;
+    // Both wait: for the window manager to have made the window the active one, and for the
+    // pointer to be there. A click needs no keyboard focus.
+    return Run("xdotool windowactivate --sync " + window + " mousemove --sync --window " + window + " " +
+               std::to_string(x) + " " + std::to_string(y)) == 0;
 }
 
 int XSession::Stop(pid_t pid, std::chrono::milliseconds limit)
