@@ -10,6 +10,7 @@
 // the player never tries to open it; the signal ends both boxes.
 #include "platform/core/dialog_units.h"
 #include "platform/wx/test_support/x_session.h"
+#include "shell/wx/test_support/file_chooser_leak_options.h"
 #include "shell/wx/test_support/parameter_dialog_layout.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"
@@ -163,10 +164,11 @@ class PlayerTerminationGuiTest : public PlayerGuiFixture
     }
 
     // `settings`: the player's own database, so that no earlier player's stored place moves it.
+    // The chooser is typed into: its leaks are let be.
     bool StartPlayer(const std::string& settings = "registry.db")
     {
         player_ = session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", "XDG_CACHE_HOME=" + Cache(),
-                                  OwnSettings(settings), ZYL_PLAYER, Show()});
+                                  OwnSettings(settings), FileChooserLeakOptions(), ZYL_PLAYER, Show()});
         if (player_ <= 0 ||
             !XSession::PollUntil([&] { return !WindowTitled(kFrameTitle).empty(); }, kStartLimit))
             return false;
