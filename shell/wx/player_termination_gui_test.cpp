@@ -3,22 +3,27 @@
 // bar, a modal box, the Open chooser (the frame waits for it to end as by Cancel), the parameter
 // dialog with its file chooser over it, the slider's knob held, a drag held in the 3-D view, and
 // the box that computes the fog, which ends as its Abort ends it: no noise cube is left behind.
-// Each state is reached by a user's input in a player of its own on one display; the player must
-// end within the suite's limit.
+// Each state is reached by a user's input in a player of its own, with settings of its own, on
+// one display, and shown reached (the held knob and the dragged graphics by the pixels) before the
+// signal; the player must end within the suite's limit.
 // The Open chooser also refuses a name that does not exist, saying so in a box of its own, and
 // the player never tries to open it; the signal ends both boxes.
 #include "platform/core/dialog_units.h"
 #include "platform/wx/test_support/x_session.h"
+#include "shell/wx/test_support/file_chooser_leak_options.h"
 #include "shell/wx/test_support/parameter_dialog_layout.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"
+#include "shell/wx/test_support/skin_pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -39,6 +44,13 @@ constexpr int kMenuButtonX = 25;
 constexpr int kMenuButtonY = 17;
 constexpr int kTrackX = 400;
 constexpr int kTrackY = 450;
+// A point of the 3-D view, and how far a drag from there moves the pointer.
+constexpr int kViewX = 300;
+constexpr int kViewY = 200;
+constexpr int kDragX = 30;
+constexpr int kDragY = 20;
+// A pixel of the 3-D view is lit when a channel is brighter than this.
+constexpr int kLitLevel = 64;
 // The context menu's "Info Select", the eighth item, which opens a submenu.
 constexpr int kInfoSelectDowns = 8;
 
@@ -76,16 +88,87 @@ class PlayerTerminationGuiTest : public PlayerGuiFixture
     {
         session_.Run("xdotool windowactivate --sync " + frame_ + " " + xdotool);
     }
-    void ClickAt(const std::string& window, int x, int y, const std::string& button)
+    // False when the window did not take the focus and the pointer.
+    bool ClickAt(const std::string& window, int x, int y, const std::string& button)
     {
-        session_.Run("xdotool windowactivate --sync " + window + " mousemove --sync --window " + window +
-                     " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 " + button);
+        return session_.PointInto(window, x, y) && session_.Run("xdotool " + button) == 0;
     }
 
-    bool StartPlayer()
+    // The frame's client area as it is on the screen now.
+    Picture FrameShot()
     {
-        player_ = session_.Start(
-            {"/usr/bin/env", "SDL_AUDIODRIVER=dummy", "XDG_CACHE_HOME=" + Cache(), ZYL_PLAYER, Show()});
+        const std::string path = folder_ + "/shot.png";
+        Picture shot;
+        if (session_.Run(std::string(ZYLSHOT) + " png " + path + " " + frame_) != 0 || !shot.Read(path))
+            ADD_FAILURE() << "no screenshot of the frame";
+        return shot;
+    }
+    // Whether the knob, pressed or not, stands with its centre under x (a pixel either way).
+    bool KnobShownUnder(int x)
+    {
+        Picture skin;
+        if (!skin.Read(ZYL_SKIN_PICTURE))
+            return false;
+        return XSession::PollUntil(
+            [&] {
+                const Picture shot = FrameShot();
+                for (int left = x - kKnobImage.width / 2 - 1; left <= x - kKnobImage.width / 2 + 1; ++left) {
+                    const int32_t state = SkinStateShown(shot, left, kButtonsTop, skin, kKnobImage);
+                    if (state >= kNormal && state < kDisabled)
+                        return true;
+                }
+                return false;
+            },
+            kShownLimit);
+    }
+
+    // The middle of the lit pixels of the 3-D view, on the screen now; none lit: nothing.
+    std::optional<std::pair<int, int>> LitMiddle()
+    {
+        WindowPixels view;
+        if (!view.Grab(session_, LargestChild(session_, frame_).id, folder_ + "/view.png"))
+            return std::nullopt;
+        long sumX = 0;
+        long sumY = 0;
+        long lit = 0;
+        for (int32_t y = 0; y < view.Height(); ++y)
+            for (int32_t x = 0; x < view.Width(); ++x) {
+                const auto [red, green, blue] = view.At(x, y);
+                if (std::max({red, green, blue}) > kLitLevel) {
+                    sumX += x;
+                    sumY += y;
+                    ++lit;
+                }
+            }
+        if (lit == 0)
+            return std::nullopt;
+        return std::make_pair(static_cast<int>(sumX / lit), static_cast<int>(sumY / lit));
+    }
+    // Presses the left button in the 3-D view and moves the pointer on, holding the button: true
+    // once the lit graphics went with the pointer, at least half its way, right and down.
+    bool DragTheGraphicsHeld()
+    {
+        std::optional<std::pair<int, int>> before;
+        if (!XSession::PollUntil([&] { return (before = LitMiddle()).has_value(); }, kShownLimit) ||
+            !ClickAt(frame_, kViewX, kViewY,
+                     "mousedown 1 mousemove_relative --sync " + std::to_string(kDragX) + " " +
+                         std::to_string(kDragY)))
+            return false;
+        return XSession::PollUntil(
+            [&] {
+                const std::optional<std::pair<int, int>> now = LitMiddle();
+                return now && now->first - before->first >= kDragX / 2 &&
+                       now->second - before->second >= kDragY / 2;
+            },
+            kShownLimit);
+    }
+
+    // `settings`: the player's own database, so that no earlier player's stored place moves it.
+    // The chooser is typed into: its leaks are let be.
+    bool StartPlayer(const std::string& settings = "registry.db")
+    {
+        player_ = session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", "XDG_CACHE_HOME=" + Cache(),
+                                  OwnSettings(settings), FileChooserLeakOptions(), ZYL_PLAYER, Show()});
         if (player_ <= 0 ||
             !XSession::PollUntil([&] { return !WindowTitled(kFrameTitle).empty(); }, kStartLimit))
             return false;
@@ -129,8 +212,7 @@ class PlayerTerminationGuiTest : public PlayerGuiFixture
     {
         session_.Run("xdotool windowsize --sync " + dialog_ + " " + std::to_string(kFogDialogSize.x) + " " +
                      std::to_string(kFogDialogSize.y));
-        ClickAt(dialog_, kTrue3dFog.x, kTrue3dFog.y, "click 1");
-        return Shown("Beam Vista");
+        return ClickAt(dialog_, kTrue3dFog.x, kTrue3dFog.y, "click 1") && Shown("Beam Vista");
     }
 
     static XSession session_;
@@ -150,14 +232,12 @@ TEST_F(PlayerTerminationGuiTest, OneTerminationEndsTheProgramInEveryLoopItCanSit
         {"the picture's context menu",
          [this] {
              const size_t before = VisibleWindows();
-             ClickAt(frame_, 300, 200, "click 3");
-             return MoreWindows(before);
+             return ClickAt(frame_, kViewX, kViewY, "click 3") && MoreWindows(before);
          }},
         {"a submenu of the Menu button's menu",
          [this] {
              const size_t before = VisibleWindows();
-             ClickAt(frame_, kMenuButtonX, kMenuButtonY, "click 1");
-             if (!MoreWindows(before))
+             if (!ClickAt(frame_, kMenuButtonX, kMenuButtonY, "click 1") || !MoreWindows(before))
                  return false;
              session_.Run("xdotool key --delay 80 --repeat " + std::to_string(kInfoSelectDowns) +
                           " Down key Right");
@@ -167,8 +247,7 @@ TEST_F(PlayerTerminationGuiTest, OneTerminationEndsTheProgramInEveryLoopItCanSit
         {"the About box",
          [this] {
              const size_t before = VisibleWindows();
-             ClickAt(frame_, 300, 200, "click 3");
-             if (!MoreWindows(before))
+             if (!ClickAt(frame_, kViewX, kViewY, "click 3") || !MoreWindows(before))
                  return false;
              session_.Run("xdotool key --delay 80 Up Up Return");
              return Shown("About Zyl Player");
@@ -182,27 +261,18 @@ TEST_F(PlayerTerminationGuiTest, OneTerminationEndsTheProgramInEveryLoopItCanSit
          [this] {
              if (!OpenParameterDialog())
                  return false;
-             ClickAt(dialog_, kLoad.x, kLoad.y, "click 1");
-             return Shown(kChooserTitle);
+             return ClickAt(dialog_, kLoad.x, kLoad.y, "click 1") && Shown(kChooserTitle);
          }},
         {"the slider's knob held",
-         [this] {
-             ClickAt(frame_, kTrackX, kTrackY, "mousedown 1");
-             return true;
-         }},
-        {"a drag held in the 3-D view",
-         [this] {
-             ClickAt(frame_, 300, 200, "mousedown 1 sleep 0.2 mousemove_relative --sync 30 20");
-             return true;
-         }},
+         [this] { return ClickAt(frame_, kTrackX, kTrackY, "mousedown 1") && KnobShownUnder(kTrackX); }},
+        {"a drag held in the 3-D view", [this] { return DragTheGraphicsHeld(); }},
         {"the context menu of the full-screen picture",
          [this] {
              Input("key alt+Return");
              if (!Shown("Beam Vista"))
                  return false;
              const size_t before = VisibleWindows();
-             ClickAt(WindowTitled("Beam Vista"), 300, 200, "click 3");
-             return MoreWindows(before);
+             return ClickAt(WindowTitled("Beam Vista"), kViewX, kViewY, "click 3") && MoreWindows(before);
          }},
         {"the box that computes the fog", [this] { return OpenParameterDialog() && TickTrue3dFog(); }},
     };
@@ -210,7 +280,7 @@ TEST_F(PlayerTerminationGuiTest, OneTerminationEndsTheProgramInEveryLoopItCanSit
         SCOPED_TRACE(s.state);
         std::error_code error;
         std::filesystem::remove_all(Cache(), error);
-        ASSERT_TRUE(StartPlayer()) << "no frame titled " << kFrameTitle;
+        ASSERT_TRUE(StartPlayer(std::string(s.state) + ".db")) << "no frame titled " << kFrameTitle;
         EXPECT_TRUE(s.reach()) << "not reached";
         EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
         player_ = -1;
@@ -227,11 +297,12 @@ TEST_F(PlayerTerminationGuiTest, TheOpenChooserRefusesANameThatDoesNotExist)
     ASSERT_TRUE(StartPlayer()) << "no frame titled " << kFrameTitle;
     Input("key ctrl+o");
     ASSERT_TRUE(Shown(kChooserTitle));
-    // The chooser's name field needs the focus, which it takes a moment after it appears.
-    session_.Run("xdotool windowactivate --sync " + WindowTitled(kChooserTitle) +
-                 " sleep 1 type --delay 50 /");
-    session_.Run("xdotool sleep 0.5 key --delay 50 ctrl+a type --delay 50 '" + folder_ + "/missing.zyl'");
-    session_.Run("xdotool sleep 0.5 key Return");
+    // Typed into the chooser once it holds the focus: "/" opens its name field.
+    ASSERT_TRUE(session_.Activate(WindowTitled(kChooserTitle))) << "the chooser took no focus";
+    // type takes the rest of its line as text: each typing is a command of its own.
+    session_.Run("xdotool type --delay 50 /");
+    session_.Run("xdotool key --delay 50 ctrl+a type --delay 50 '" + folder_ + "/missing.zyl'");
+    session_.Run("xdotool key Return");
     ASSERT_TRUE(XSession::PollUntil(
         [&] { return !WindowTitled(kRefusalTitle).empty() || !WindowTitled(kOpenFailedTitle).empty(); },
         kShownLimit));

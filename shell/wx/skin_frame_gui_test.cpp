@@ -5,11 +5,11 @@
 // knob as their pixels show them, the Menu button, the SkinMin strip across a restart and the
 // frame's own full screen. Points are the skin's own coordinates at the default client size of
 // 640 x 480; the pictures an element shows are read from the committed skin picture.
-#include "foundation/pictures/png_reader.h"
 #include "platform/wx/test_support/pointer_shape.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"
+#include "shell/wx/test_support/skin_pictures.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -33,67 +32,14 @@ constexpr const char* kAboutTitle = "About Zyl Player";
 // Twice GTK's double-click time, and a margin.
 constexpr auto kTripleClickWindow = 1s;
 
-// A picture as four bytes a pixel (blue, green, red, 0), top row first.
-class Picture
-{
-  public:
-    bool Read(const std::string& path)
-    {
-        HImageRef image;
-        if (LPngReader(false).Read(path.c_str(), nullptr, image).Failed() || image.IsEmpty())
-            return false;
-        width_ = image->Width();
-        height_ = image->Height();
-        pixels_.resize(size_t(width_) * height_);
-        const HMemRef locked = image->LockPixels();
-        const auto* rows = static_cast<const uint8_t*>(locked.GetData());
-        for (int32_t y = 0; y < height_; ++y)
-            std::memcpy(&pixels_[size_t(y) * width_], rows + size_t(y) * image->Pitch(), size_t(width_) * 4);
-        return true;
-    }
-    uint32_t At(int32_t x, int32_t y) const { return pixels_[size_t(y) * width_ + x] & 0xFFFFFF; }
-
-    // Whether the width x height block at (x, y) equals the one of `other` at (fromX, fromY).
-    bool SameBlock(int32_t x, int32_t y, const Picture& other, int32_t fromX, int32_t fromY, int32_t width,
-                   int32_t height) const
-    {
-        if (x < 0 || y < 0 || x + width > width_ || y + height > height_)
-            return false;
-        for (int32_t row = 0; row < height; ++row)
-            for (int32_t column = 0; column < width; ++column)
-                if (At(x + column, y + row) != other.At(fromX + column, fromY + row))
-                    return false;
-        return true;
-    }
-
-  private:
-    int32_t width_ = 0;
-    int32_t height_ = 0;
-    std::vector<uint32_t> pixels_;
-};
-
-// An element image of the skin picture: its state-0 source rectangle; state s lies s x (height + 4)
-// rows below.
-struct SkinImage
-{
-    int32_t x, y, width, height;
-};
 constexpr SkinImage kStopImage{92, 484, 40, 40};
 constexpr SkinImage kPlayImage{136, 484, 40, 40};
 constexpr SkinImage kPauseImage{180, 484, 40, 40};
-constexpr SkinImage kKnobImage{566, 484, 13, 40};
-constexpr int32_t kNormal = 0;
-constexpr int32_t kHover = 1;
-constexpr int32_t kDisabled = 3;
 
-// Where the large skin puts them at 640 x 480: the buttons' and the knob's top left; the knob
-// travels from the track's start over its length less its own width.
-constexpr int32_t kButtonsTop = 430;
+// Where the large skin puts the buttons' left edges at 640 x 480.
 constexpr int32_t kStopLeft = 57;
 constexpr int32_t kPlayLeft = 98;
 constexpr int32_t kNextLeft = 139;
-constexpr int32_t kTrackStart = 216;
-constexpr int32_t kKnobTravel = (640 - 17) - kTrackStart - kKnobImage.width;
 
 struct Geometry
 {
@@ -270,11 +216,7 @@ class SkinFrameGuiTest : public PlayerGuiFixture
     // The state in which the element at (x, y) shows that image, or -1 when it shows another.
     int32_t StateShown(const Picture& shot, int32_t x, int32_t y, const SkinImage& image) const
     {
-        for (int32_t state = kNormal; state <= kDisabled; ++state)
-            if (shot.SameBlock(x, y, skin_, image.x, image.y + state * (image.height + 4), image.width,
-                               image.height))
-                return state;
-        return -1;
+        return SkinStateShown(shot, x, y, skin_, image);
     }
     // Enabled, with or without the pointer over it.
     bool ShowsEnabled(const Picture& shot, int32_t x, int32_t y, const SkinImage& image) const

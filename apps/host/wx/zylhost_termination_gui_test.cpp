@@ -51,10 +51,10 @@ class ZylhostTerminationGuiTest : public ZylhostFixture
     {
         session_.Run("xdotool windowactivate --sync " + WindowId(kFrameTitle) + " key --delay 200 " + keys);
     }
-    void ClickAt(const std::string& window, int x, int y)
+    // False when the window did not take the focus and the pointer.
+    bool ClickAt(const std::string& window, int x, int y)
     {
-        session_.Run("xdotool windowactivate --sync " + window + " mousemove --sync --window " + window +
-                     " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1");
+        return session_.PointInto(window, x, y) && session_.Run("xdotool click 1") == 0;
     }
 
     // A container of its own for each state, with a new command pipe.
@@ -74,15 +74,15 @@ class ZylhostTerminationGuiTest : public ZylhostFixture
     // "True 3D Fog" ticked.
     bool TickTrue3dFog()
     {
-        ClickAt(WindowId(kFrameTitle), 100, 100);
+        if (!ClickAt(WindowId(kFrameTitle), 100, 100))
+            return false;
         Keys("p");
         if (!Shown("Zyl Player ActiveX Properties"))
             return false;
         const std::string dialog = WindowId("Zyl Player ActiveX Properties");
         session_.Run("xdotool windowsize --sync " + dialog + " " + std::to_string(kFogDialogSize.x) + " " +
                      std::to_string(kFogDialogSize.y));
-        ClickAt(dialog, kTrue3dFog.x, kTrue3dFog.y);
-        return Shown(kFogBoxTitle);
+        return ClickAt(dialog, kTrue3dFog.x, kTrue3dFog.y) && Shown(kFogBoxTitle);
     }
 };
 
@@ -137,21 +137,28 @@ TEST_F(ZylhostTerminationGuiTest, OneTerminationEndsTheContainerInEveryLoopItCan
 
 // The fog box hands the container's events out from inside the control's computation, with no
 // grab and no loop of its own: lines read meanwhile wait, in their order, for the box's end, and
-// the quit among them ends the container only then, not beneath the computation.
+// the quit among them ends the container only then, not beneath the computation. The lines go in
+// two reads, so that the first read's lines have run, or been held back, once the second is
+// taken; the box is still there after that, or the order could not be seen.
 TEST_F(ZylhostTerminationGuiTest, LinesSentUnderTheFogBoxWaitForItsEnd)
 {
     ASSERT_NO_FATAL_FAILURE(StartHost());
     ASSERT_TRUE(TickTrue3dFog()) << "no fog box";
+    const std::string box = WindowId(kFogBoxTitle);
     Send("set FogIntensity 55");
     Send("get FogIntensity");
     Send("call GetVersion");
-    const std::string box = WindowId(kFogBoxTitle);
-    session_.Run("xdotool windowactivate --sync " + box);
-    // Answers may come only once the box is gone: pressed away below, or done with its cube.
-    EXPECT_FALSE(Answered() && !WindowId(kFogBoxTitle).empty()) << "answered under the fog box";
+    ASSERT_TRUE(XSession::PollUntil([&] { return LinesTaken(); }, 20s)) << "the lines were not read";
     Send("quit");
-    // Enter presses the box's one button, Abort.
-    session_.Run("xdotool windowactivate --sync " + box + " key Return");
+    ASSERT_TRUE(XSession::PollUntil([&] { return LinesTaken(); }, 20s)) << "the quit was not read";
+    const bool answered = Answered();
+    ASSERT_FALSE(WindowId(kFogBoxTitle).empty()) << "the fog box ended before the order could be seen";
+    EXPECT_FALSE(answered) << "answered under the fog box";
+    // Enter presses the box's one button, Abort; the first answer finds the box gone.
+    ASSERT_TRUE(session_.Activate(box)) << "the fog box took no focus";
+    session_.Run("xdotool key Return");
+    ASSERT_TRUE(XSession::PollUntil([&] { return Answered(); }, 20s)) << "no answer after the box";
+    EXPECT_TRUE(WindowId(kFogBoxTitle).empty()) << "answered before the fog box went";
     EXPECT_EQ(Answer(), "ok");
     EXPECT_EQ(Answer(), "ok 55");
     EXPECT_TRUE(Answer().starts_with("ok ")) << "call GetVersion";

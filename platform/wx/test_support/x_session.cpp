@@ -64,6 +64,12 @@ bool Replaced(const std::string& entry)
                        [&](const ToolkitSetting& setting) { return name == setting.variable; });
 }
 
+// A window's id, which xdotool writes in decimal and zylshot in hexadecimal.
+unsigned long WindowNumber(const std::string& id)
+{
+    return std::strtoul(id.c_str(), nullptr, 0);
+}
+
 // How a child ended, as waitpid reported it.
 std::string EndText(int status)
 {
@@ -233,6 +239,25 @@ int XSession::Run(const std::string& command, std::string* output) const
         *output = text;
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool XSession::Activate(const std::string& window, std::chrono::milliseconds limit) const
+{
+    Run("xdotool windowactivate --sync " + window);
+    return PollUntil(
+        [&] {
+            std::string focus;
+            return Run("xdotool getwindowfocus", &focus) == 0 && WindowNumber(focus) == WindowNumber(window);
+        },
+        limit);
+}
+
+bool XSession::PointInto(const std::string& window, int x, int y) const
+{
+    // Both wait: for the window manager to have made the window the active one, and for the
+    // pointer to be there. A click needs no keyboard focus.
+    return Run("xdotool windowactivate --sync " + window + " mousemove --sync --window " + window + " " +
+               std::to_string(x) + " " + std::to_string(y)) == 0;
 }
 
 int XSession::Stop(pid_t pid, std::chrono::milliseconds limit)

@@ -47,6 +47,12 @@ class XSession
     // The ids of the top-level windows with exactly this title, as the screenshot tool at `zylshot`
     // lists them.
     std::vector<std::string> WindowsTitled(const std::string& zylshot, const std::string& title) const;
+    // Activates a window: true once it holds the input focus, so that keys sent next go to it.
+    bool Activate(const std::string& window,
+                  std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+    // Activates a window and moves the pointer to (x, y) inside it: true once the window is the
+    // active one and the pointer is there, so that a click sent next lands on it.
+    bool PointInto(const std::string& window, int x, int y) const;
     // Sends SIGTERM and waits (bounded) for the program's end: its exit status, or -1.
     int Stop(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Asks `ready` every 50 ms until it is true or the limit passes.

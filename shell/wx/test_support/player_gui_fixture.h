@@ -56,8 +56,12 @@ class PlayerGuiFixture : public GuiCaseFixture
     }
 
     // The case's own settings database, as an assignment for /usr/bin/env: a player started with it
-    // finds none of what the display's earlier cases stored (a window place, a skin strip).
-    std::string OwnSettings() const { return "ZYL_SETTINGS_DB=" + temp_.File("registry.db"); }
+    // finds none of what the display's earlier cases stored (a window place, a skin strip). A case
+    // that starts players that must not share settings names a database for each.
+    std::string OwnSettings(const std::string& database = "registry.db") const
+    {
+        return "ZYL_SETTINGS_DB=" + temp_.File(database);
+    }
 
     const std::string folder_ = temp_.Path().string();
     pid_t player_ = -1;

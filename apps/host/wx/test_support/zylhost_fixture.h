@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,6 +166,13 @@ class ZylhostFixture : public GuiCaseFixture
         const std::string text = line + "\n";
         ASSERT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
         ++sent_;
+    }
+    // Whether the container has taken every line sent so far from its input; the lines it took
+    // in one read are run, or held back, before it reads again.
+    bool LinesTaken() const
+    {
+        int unread = 0;
+        return ioctl(input_, FIONREAD, &unread) == 0 && unread == 0;
     }
     std::vector<std::string> OutputLines() const
     {
