@@ -95,14 +95,7 @@ class PlayerTerminationGuiTest : public PlayerGuiFixture
     }
 
     // The frame's client area as it is on the screen now.
-    Picture FrameShot()
-    {
-        const std::string path = folder_ + "/shot.png";
-        Picture shot;
-        if (session_.Run(std::string(ZYLSHOT) + " png " + path + " " + frame_) != 0 || !shot.Read(path))
-            ADD_FAILURE() << "no screenshot of the frame";
-        return shot;
-    }
+    Picture FrameShot() { return WindowShot(session_, frame_, folder_ + "/shot.png"); }
     // Whether the knob, pressed or not, stands with its centre under x (a pixel either way).
     bool KnobShownUnder(int x)
     {

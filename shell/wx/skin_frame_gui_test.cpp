@@ -205,14 +205,7 @@ class SkinFrameGuiTest : public PlayerGuiFixture
     }
 
     // The frame's client area as it is on the screen now.
-    Picture Shot()
-    {
-        const std::string path = folder_ + "/shot.png";
-        Picture shot;
-        if (session_.Run(std::string(ZYLSHOT) + " png " + path + " " + frame_) != 0 || !shot.Read(path))
-            ADD_FAILURE() << "no screenshot of the frame";
-        return shot;
-    }
+    Picture Shot() { return WindowShot(session_, frame_, folder_ + "/shot.png"); }
     // The state in which the element at (x, y) shows that image, or -1 when it shows another.
     int32_t StateShown(const Picture& shot, int32_t x, int32_t y, const SkinImage& image) const
     {

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "foundation/pictures/png_reader.h"
+#include "platform/wx/test_support/x_session.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -76,4 +79,14 @@ inline int32_t SkinStateShown(const Picture& shot, int32_t x, int32_t y, const P
                            image.height))
             return state;
     return -1;
+}
+
+// The window's pixels as they are on the screen now, taken through the file at path; a failure of
+// the test that asked where they cannot be taken.
+inline Picture WindowShot(XSession& session, const std::string& window, const std::string& path)
+{
+    Picture shot;
+    if (session.Run(std::string(ZYLSHOT) + " png " + path + " " + window) != 0 || !shot.Read(path))
+        ADD_FAILURE() << "no screenshot of window " << window;
+    return shot;
 }
