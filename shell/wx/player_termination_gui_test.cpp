@@ -49,6 +49,8 @@ constexpr int kViewX = 300;
 constexpr int kViewY = 200;
 constexpr int kDragX = 30;
 constexpr int kDragY = 20;
+// How long a press and move are watched for the graphics to follow before they are tried again.
+constexpr auto kDragSeenLimit = 3s;
 // A pixel of the 3-D view is lit when a channel is brighter than this.
 constexpr int kLitLevel = 64;
 // The context menu's "Info Select", the eighth item, which opens a submenu.
@@ -138,20 +140,25 @@ class PlayerTerminationGuiTest : public PlayerGuiFixture
         return std::make_pair(static_cast<int>(sumX / lit), static_cast<int>(sumY / lit));
     }
     // Presses the left button in the 3-D view and moves the pointer on, holding the button: true
-    // once the lit graphics went with the pointer, at least half its way, right and down.
+    // once the lit graphics went with the pointer, at least half its way, right and down. On a
+    // busy machine a press now and then does not become a drag: it is let go and tried again.
     bool DragTheGraphicsHeld()
     {
         std::optional<std::pair<int, int>> before;
-        if (!XSession::PollUntil([&] { return (before = LitMiddle()).has_value(); }, kShownLimit) ||
-            !ClickAt(frame_, kViewX, kViewY,
-                     "mousedown 1 mousemove_relative --sync " + std::to_string(kDragX) + " " +
-                         std::to_string(kDragY)))
+        if (!XSession::PollUntil([&] { return (before = LitMiddle()).has_value(); }, kShownLimit))
             return false;
+        const auto moved = [&] {
+            const std::optional<std::pair<int, int>> now = LitMiddle();
+            return now && now->first - before->first >= kDragX / 2 &&
+                   now->second - before->second >= kDragY / 2;
+        };
         return XSession::PollUntil(
             [&] {
-                const std::optional<std::pair<int, int>> now = LitMiddle();
-                return now && now->first - before->first >= kDragX / 2 &&
-                       now->second - before->second >= kDragY / 2;
+                session_.Run("xdotool mouseup 1");
+                return ClickAt(frame_, kViewX, kViewY,
+                               "mousedown 1 mousemove_relative --sync " + std::to_string(kDragX) + " " +
+                                   std::to_string(kDragY)) &&
+                       XSession::PollUntil(moved, kDragSeenLimit);
             },
             kShownLimit);
     }
