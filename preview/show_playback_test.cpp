@@ -60,6 +60,36 @@ void ExpectSteadyPlay(PlaybackHarness& h, int32_t rate, int32_t ticks, const cha
     }
 }
 
+// Runs ticks, each after `beforeEach` where one is given, and checks that the picture runs on from
+// where it was: it never steps back, moves by at most two ticks at once and, with `mustMove`, moves
+// on every tick. The position it got to.
+int64_t ExpectPositionRunsOn(PlaybackHarness& h, int32_t ticks, bool mustMove,
+                             const std::function<void()>& beforeEach = nullptr)
+{
+    int64_t position = h.playback.Position();
+    for (int32_t tick = 0; tick < ticks; ++tick) {
+        if (beforeEach)
+            beforeEach();
+        h.Tick();
+        const int64_t now = h.playback.Position();
+        EXPECT_GE(now, mustMove ? position + 1 : position) << "tick " << tick << ": the picture stepped back";
+        EXPECT_LE(now - position, 2 * kTick) << "tick " << tick;
+        if (now < position || now - position > 2 * kTick || (mustMove && now == position))
+            return now;
+        position = now;
+    }
+    return position;
+}
+
+// How often `what` stands in `text`.
+size_t Occurrences(const std::string& text, const std::string& what)
+{
+    size_t times = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++times;
+    return times;
+}
+
 class ShowPlaybackSyncTest : public ShowPlaybackTest, public ::testing::WithParamInterface<int32_t>
 {
 };
@@ -300,25 +330,13 @@ TEST_F(ShowPlaybackTest, ADeviceThatKeepsFailingIsTriedEverMoreRarelyWhileThePic
     ASSERT_TRUE(h.playback.Sound().HasBuffer());
     const int32_t opened = h.hardware->opens + h.hardware->restores;
     testing::internal::CaptureStderr();
-    int64_t position = h.playback.Position();
     // 30 s: tries after pauses of 0.5, 1, 2, 4, 8 and 16 s.
-    for (int32_t tick = 0; tick < 3000; ++tick) {
-        h.hardware->Lose();
-        h.Tick();
-        const int64_t now = h.playback.Position();
-        ASSERT_GE(now, position) << "tick " << tick;
-        ASSERT_LE(now - position, 2 * kTick) << "tick " << tick;
-        position = now;
-    }
+    ExpectPositionRunsOn(h, 3000, false, [&h] { h.hardware->Lose(); });
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(h.playback.CurrentIndex(), 0);
     // Each try opens the device, and the output restores it once more when it finds it lost.
     EXPECT_LE(h.hardware->opens + h.hardware->restores - opened, 2 * 6);
-    size_t times = 0;
-    for (size_t at = said.find("The sound stopped"); at != std::string::npos;
-         at = said.find("The sound stopped", at + 1))
-        ++times;
-    EXPECT_EQ(times, 1u) << said;
+    EXPECT_EQ(Occurrences(said, "The sound stopped"), 1u) << said;
 }
 
 // A first device that answers only after the picture stopped waiting for it: meanwhile the
@@ -333,13 +351,7 @@ TEST_F(ShowPlaybackTest, AFirstDeviceThatAnswersLateStartsWhereThePictureHasGotT
     };
     ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl", {48000, 40.0})), XAString(), -1, nullptr, true));
     const int64_t start = h.playback.Position();
-    int64_t position = start;
-    for (int32_t tick = 0; tick < kSettleTicks; ++tick) {
-        h.Tick();
-        const int64_t now = h.playback.Position();
-        ASSERT_GE(now, position) << "tick " << tick << ": the sound took the picture back";
-        position = now;
-    }
+    const int64_t position = ExpectPositionRunsOn(h, kSettleTicks, false);
     EXPECT_TRUE(h.playback.Sound().HasBuffer());
     EXPECT_NEAR(static_cast<double>(position - start), static_cast<double>(kSettleTicks * kTick),
                 2.0 * kTick);
@@ -357,15 +369,8 @@ TEST_F(ShowPlaybackTest, AFeederPassThatThrowsStopsTheSoundForGoodWhileThePictur
     const int32_t opened = h.hardware->opens + h.hardware->restores;
     testing::internal::CaptureStderr();
     h.decoder->throwOnRead = true;
-    int64_t position = h.playback.Position();
     // 3 s: well past the pauses after which a device that failed is tried again.
-    for (int32_t tick = 0; tick < 300; ++tick) {
-        h.Tick();
-        const int64_t now = h.playback.Position();
-        ASSERT_GT(now, position) << "tick " << tick;
-        ASSERT_LE(now - position, 2 * kTick) << "tick " << tick;
-        position = now;
-    }
+    ExpectPositionRunsOn(h, 300, true);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(h.playback.Sound().HasBuffer());
     EXPECT_FALSE(h.playback.Sound().AudioClock().IsValid());
@@ -373,7 +378,7 @@ TEST_F(ShowPlaybackTest, AFeederPassThatThrowsStopsTheSoundForGoodWhileThePictur
     EXPECT_EQ(h.hardware->opens + h.hardware->restores, opened) << "the device was opened again";
     const std::string why = "The sound stopped: the sound feed failed (std::bad_alloc).";
     EXPECT_NE(said.find(why), std::string::npos) << said;
-    EXPECT_EQ(said.find("The sound stopped", said.find(why) + 1), std::string::npos) << said;
+    EXPECT_EQ(Occurrences(said, "The sound stopped"), 1u) << said;
 }
 
 // A feeder thread that cannot start: the pump feeds on the playback's own thread, at each step,
