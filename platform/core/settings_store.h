@@ -11,6 +11,10 @@
 // - Key and value names compare without regard to ASCII case; a name keeps the letter case it
 //   was first written with.
 // - A value is stored with its type and its exact bytes; nothing converts between types.
+// - A key's number is never given to another key: once the key is deleted, here or by another
+//   process, reads through its number find nothing and writes through it fail.
+// - A file that the store wrote in its former format is brought up to the present one at its first
+//   open, all or nothing, keeping every key and value; one that may only be read is read as it is.
 // - A store that cannot be opened (missing folder, not a database, a newer format, a database
 //   of another program) answers every read with nothing and every write with false, and leaves
 //   the file as it found it. So does a store that another process kept locked through the
