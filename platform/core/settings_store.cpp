@@ -473,6 +473,11 @@ template <typename Body> bool SettingsStore::Database::GroupStep(Body body)
 
 bool SettingsStore::Database::BeginGroup()
 {
+    // SQLite has one transaction a connection: a second BEGIN would fail, and the next write's
+    // rollback would take the open group's writes with it.
+    if (inGroup_) {
+        return false;
+    }
     inGroup_ = Retried([&] {
         const bool begun = Exec("BEGIN IMMEDIATE");
         NoteResult();
