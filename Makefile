@@ -34,7 +34,8 @@ test: deps
 
 # The tests of what runs on several threads once more, under ThreadSanitizer, in a tree of their own:
 # locks, events, tasks, clocks and the worker pool; the sound ring and the sound feeder; the
-# conversion parameters' published table; playback, and the channels drawn on the worker pool.
+# settings store's write groups; the conversion parameters' published table; playback, and the
+# channels drawn on the worker pool.
 test-tsan: deps
 	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYL_TSAN=ON
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target zyl_tsan_tests

@@ -14,6 +14,7 @@
 
 #include "platform/core/gui_thread.h"
 #include "platform/core/internal/lock_wait.h"
+#include "platform/core/internal/settings_schema.h"
 #include "platform/core/internal/sqlite_statement.h"
 #include "platform/core/settings_lock_waits.h"
 
@@ -25,28 +26,6 @@ constexpr char kConfigFolderBelowHome[] = ".config";
 constexpr char kStoreBelowConfig[] = "Velquon/RodaZI/registry.db";
 
 constexpr char kKeySeparator = '\\';
-constexpr int64_t kSchemaVersion = 1;
-
-// The two roots are fixed rows, so that every key has a parent row to hang from.
-constexpr SettingsStore::KeyId kCurrentUserKey = 1;
-constexpr SettingsStore::KeyId kClassesRootKey = 2;
-
-// The NOCASE collation folds exactly the ASCII letters.
-constexpr char kCreateKeys[] = R"(CREATE TABLE setting_keys(
-    id INTEGER PRIMARY KEY,
-    parent INTEGER REFERENCES setting_keys(id) ON DELETE CASCADE,
-    name TEXT NOT NULL COLLATE NOCASE,
-    UNIQUE(parent, name)))";
-constexpr char kCreateValues[] = R"(CREATE TABLE setting_values(
-    key INTEGER NOT NULL REFERENCES setting_keys(id) ON DELETE CASCADE,
-    name TEXT NOT NULL COLLATE NOCASE,
-    type INTEGER NOT NULL,
-    data BLOB NOT NULL,
-    PRIMARY KEY(key, name)) WITHOUT ROWID)";
-constexpr char kFillSchema[] = R"(
-INSERT INTO setting_keys(id, parent, name) VALUES(1, NULL, 'HKEY_CURRENT_USER'), (2, NULL, 'HKEY_CLASSES_ROOT');
-PRAGMA user_version = 1;
-)";
 
 constexpr char kSelectKey[] = "SELECT id FROM setting_keys WHERE parent = ?1 AND name = ?2";
 constexpr char kInsertKey[] = "INSERT INTO setting_keys(parent, name) VALUES(?1, ?2)";
@@ -65,7 +44,7 @@ SELECT EXISTS(SELECT 1 FROM setting_values WHERE key = ?1) OR EXISTS(SELECT 1 FR
 
 SettingsStore::KeyId RootKey(SettingsRoot root)
 {
-    return root == SettingsRoot::ClassesRoot ? kClassesRootKey : kCurrentUserKey;
+    return root == SettingsRoot::ClassesRoot ? kSettingsClassesRootRow : kSettingsCurrentUserRow;
 }
 
 std::vector<std::string_view> SplitKeyPath(std::string_view path)
@@ -174,7 +153,6 @@ class SettingsStore::Database
   private:
     Database(sqlite3* db, LockWait wait);
 
-    enum class Content { Empty, Ours, Foreign };
     enum class Setup { Ready, ReadOnly, Failed };
 
     static sqlite3* Connect(const std::string& path, int flags, std::string& reason);
@@ -191,7 +169,7 @@ class SettingsStore::Database
     Setup SetUp();
     Setup MakeSchema();
     bool Configure();
-    Content Inspect();
+    SettingsSchema Inspect();
     bool PrepareStatements();
     // Runs body in one write transaction, committed when body returns true; inside a group, as
     // one step of the group's transaction.
@@ -323,16 +301,17 @@ SettingsStore::Database::OpenReadOnly(const std::string& path, std::string& reas
             continue;
         }
         std::unique_ptr<Database> database(new Database(db, wait));
-        const Content seen = database->Retried([&] { return database->Inspect(); });
-        const bool ready =
-            seen == Content::Ours && database->Retried([&] { return database->PrepareStatements(); });
+        const SettingsSchema seen = database->Retried([&] { return database->Inspect(); });
+        // A file of the former schema is read as it stands: the statements read both.
+        const bool ready = (seen == SettingsSchema::Current || seen == SettingsSchema::Former) &&
+                           database->Retried([&] { return database->PrepareStatements(); });
         wait = database->wait_;
         if (ready) {
             return database;
         }
-        reason = !database->Unreadable().empty() ? database->Unreadable()
-                 : seen == Content::Foreign      ? "the database belongs to another program"
-                                                 : database->Reason();
+        reason = !database->Unreadable().empty()   ? database->Unreadable()
+                 : seen == SettingsSchema::Foreign ? "the database belongs to another program"
+                                                   : database->Reason();
         if (wait.Over()) {
             return nullptr;
         }
@@ -340,19 +319,19 @@ SettingsStore::Database::OpenReadOnly(const std::string& path, std::string& reas
     return nullptr;
 }
 
-// One attempt at making the file ours: read it, make the schema in a new file, switch to WAL.
-// Meeting a lock, it stops, to be tried again whole.
+// One attempt at making the file ours: read it, make the schema in a new file or bring a file of the
+// former schema up, switch to WAL. Meeting a lock, it stops, to be tried again whole.
 SettingsStore::Database::Setup SettingsStore::Database::SetUp()
 {
-    const Content content = Inspect();
+    const SettingsSchema content = Inspect();
     if (lockMet_) {
         return Setup::Failed;
     }
     // A file we cannot read here may still be read without writing.
-    if (content == Content::Foreign || sqlite3_db_readonly(db_, "main") != 0) {
+    if (content == SettingsSchema::Foreign || sqlite3_db_readonly(db_, "main") != 0) {
         return Setup::ReadOnly;
     }
-    if (content == Content::Empty) {
+    if (content != SettingsSchema::Current) {
         const Setup made = MakeSchema();
         if (made != Setup::Ready) {
             return made;
@@ -368,23 +347,35 @@ SettingsStore::Database::Setup SettingsStore::Database::SetUp()
     return Setup::Ready;
 }
 
-// Ready once the schema is whole; ReadOnly when another program made the file its own meanwhile.
+// Ready once the schema is whole and current; ReadOnly when another program made the file its own
+// meanwhile, or when a file of the former schema could not be brought up (a full disk): its
+// settings are still read.
 SettingsStore::Database::Setup SettingsStore::Database::MakeSchema()
 {
+    // The former key table is dropped under its values: with foreign keys on, that would delete
+    // them all. The setting holds only outside a transaction; Configure turns them on again.
+    if (!Exec("PRAGMA foreign_keys = OFF")) {
+        NoteResult();
+        return Setup::Failed;
+    }
     // Others may be making it at this moment: the exclusive lock keeps even their reads out
     // until it is whole, and inside it the file is looked at again.
     if (Exec("BEGIN EXCLUSIVE")) {
-        const Content content = Inspect();
-        const bool made = content == Content::Ours || (content == Content::Empty && Exec(kCreateKeys) &&
-                                                       Exec(kCreateValues) && Exec(kFillSchema));
+        const SettingsSchema content = Inspect();
+        const bool made = content == SettingsSchema::Current ||
+                          (content == SettingsSchema::Empty && MakeSettingsSchema(db_)) ||
+                          (content == SettingsSchema::Former && BringSettingsSchemaUp(db_));
         if (made && Exec("COMMIT")) {
             return Setup::Ready;
         }
         // Left to it as if found at the first look.
-        if (content == Content::Foreign && !lockMet_) {
+        if (content == SettingsSchema::Foreign && !lockMet_) {
             RollBack();
             return Setup::ReadOnly;
         }
+        NoteResult();
+        RollBack();
+        return content == SettingsSchema::Former && !lockMet_ ? Setup::ReadOnly : Setup::Failed;
     }
     NoteResult();
     RollBack();
@@ -403,11 +394,11 @@ bool SettingsStore::Database::Configure()
     return Exec("PRAGMA synchronous = NORMAL") && Exec("PRAGMA foreign_keys = ON");
 }
 
-// Ours: our schema version and exactly our two tables, as we made them (a table of that name
-// that compares names another way is not ours). Empty: a new file (no schema objects, version 0).
-// Anything else, also a file that cannot be read as a database, is another program's and stays
-// as it is.
-SettingsStore::Database::Content SettingsStore::Database::Inspect()
+// Ours (current or former): a schema version of ours and exactly its tables, as we made them (a
+// table of that name that compares names another way is not ours). Empty: a new file (no schema
+// objects, version 0). Anything else, also a file that cannot be read as a database, is another
+// program's and stays as it is.
+SettingsSchema SettingsStore::Database::Inspect()
 {
     // One statement, so that the objects and the version come from the same moment: another
     // process may be making the schema meanwhile. The unique constraint's own index has no
@@ -429,13 +420,9 @@ LEFT JOIN (SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL) AS m ORDER
     if (run.Failed() || !version) {
         NoteResult();
         unreadable_ = Reason();
-        return Content::Foreign;
+        return SettingsSchema::Foreign;
     }
-    if (statements.empty() && version == 0) {
-        return Content::Empty;
-    }
-    const std::vector<std::string> ours = {kCreateKeys, kCreateValues};
-    return statements == ours && version == kSchemaVersion ? Content::Ours : Content::Foreign;
+    return SettingsSchemaOf(*version, statements);
 }
 
 bool SettingsStore::Database::PrepareStatements()
@@ -486,6 +473,11 @@ template <typename Body> bool SettingsStore::Database::GroupStep(Body body)
 
 bool SettingsStore::Database::BeginGroup()
 {
+    // SQLite has one transaction a connection: a second BEGIN would fail, and the next write's
+    // rollback would take the open group's writes with it.
+    if (inGroup_) {
+        return false;
+    }
     inGroup_ = Retried([&] {
         const bool begun = Exec("BEGIN IMMEDIATE");
         NoteResult();

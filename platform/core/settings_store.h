@@ -11,6 +11,10 @@
 // - Key and value names compare without regard to ASCII case; a name keeps the letter case it
 //   was first written with.
 // - A value is stored with its type and its exact bytes; nothing converts between types.
+// - A key's number is never given to another key: once the key is deleted, here or by another
+//   process, reads through its number find nothing and writes through it fail.
+// - A file that the store wrote in its former format is brought up to the present one at its first
+//   open, all or nothing, keeping every key and value; one that may only be read is read as it is.
 // - A store that cannot be opened (missing folder, not a database, a newer format, a database
 //   of another program) answers every read with nothing and every write with false, and leaves
 //   the file as it found it. So does a store that another process kept locked through the
@@ -72,7 +76,7 @@ class SettingsStore
     bool DeleteKey(SettingsRoot root, std::string_view path);
 
     // SettingsWriteGroup's two ends: the end commits the group's writes, or with commit false
-    // undoes them.
+    // undoes them. A begin while a group is open fails and leaves that group as it is.
     bool BeginWriteGroup();
     bool EndWriteGroup(bool commit);
 
@@ -112,7 +116,9 @@ std::string SettingsDatabaseHeldReason();
 // waiting for it as a write does, and holds it to the end: keep it short. Each call in it still
 // succeeds or fails alone; Commit() keeps what succeeded, and a group that ends without it undoes
 // all of it (a failure on the way returns early and leaves nothing half done). One at a time on a
-// store, on the thread that makes the calls (another thread's calls would join it).
+// store: a second one while one is open, nested or on another thread, is refused at once, without
+// touching the open one (it begins nothing, its Commit() returns false, its end undoes nothing).
+// Make a group's calls on the thread that made it (another thread's calls would join it).
 class SettingsWriteGroup
 {
   public:

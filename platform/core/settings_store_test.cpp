@@ -99,6 +99,104 @@ std::vector<RawValue> ReadRawValues(const fs::path& file)
     return rows;
 }
 
+// A database file made from sql with plain SQLite.
+bool MakeDatabase(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const bool made = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return made;
+}
+
+// Every row that query gives, its columns as text joined with '|'.
+std::vector<std::string> QueryRows(const fs::path& file, const char* query)
+{
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, query, -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::string row;
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                const unsigned char* text = sqlite3_column_text(statement, column);
+                row += (column > 0 ? "|" : "") +
+                       std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+            }
+            rows.push_back(row);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+// The file's schema as SQLite keeps it: its version, then every object's statement.
+std::vector<std::string> SchemaOf(const fs::path& file)
+{
+    std::vector<std::string> schema = QueryRows(file, "PRAGMA user_version");
+    for (const std::string& object :
+         QueryRows(file, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name")) {
+        schema.push_back(object);
+    }
+    return schema;
+}
+
+// A file as the store wrote it while a deleted key's number could be given again: its exact
+// statements and version, two roots, three keys (HKCU\Software\X the newest) and values of every
+// type.
+constexpr char kFormerStoreFile[] = R"(
+CREATE TABLE setting_keys(
+    id INTEGER PRIMARY KEY,
+    parent INTEGER REFERENCES setting_keys(id) ON DELETE CASCADE,
+    name TEXT NOT NULL COLLATE NOCASE,
+    UNIQUE(parent, name));
+CREATE TABLE setting_values(
+    key INTEGER NOT NULL REFERENCES setting_keys(id) ON DELETE CASCADE,
+    name TEXT NOT NULL COLLATE NOCASE,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    PRIMARY KEY(key, name)) WITHOUT ROWID;
+INSERT INTO setting_keys(id, parent, name) VALUES(1, NULL, 'HKEY_CURRENT_USER'), (2, NULL, 'HKEY_CLASSES_ROOT');
+PRAGMA user_version = 1;
+INSERT INTO setting_keys(id, parent, name) VALUES(3, 1, 'Software'), (4, 2, '.zyl'), (5, 3, 'X');
+INSERT INTO setting_values(key, name, type, data) VALUES
+    (4, 'Content Type', 1, X'782D7A796C00'), (5, 'Width', 4, X'78563412'),
+    (5, 'Empty', 3, X''), (5, 'Size', 11, X'0102030405060708');
+PRAGMA journal_mode = WAL;
+)";
+
+// The key table's and the values' rows, numbers and bytes as they are.
+constexpr char kKeyRows[] = "SELECT id, parent, name FROM setting_keys ORDER BY id";
+constexpr char kValueRows[] =
+    "SELECT key, name, type, typeof(data), hex(data) FROM setting_values ORDER BY key, name";
+
+// While this lives, every connection the process opens is refused the making of a key table
+// (SQLite's authorizer), as a full disk would refuse a write part way.
+class KeyTableRefused
+{
+  public:
+    KeyTableRefused() { sqlite3_auto_extension(Entry()); }
+    ~KeyTableRefused() { sqlite3_cancel_auto_extension(Entry()); }
+    KeyTableRefused(const KeyTableRefused&) = delete;
+    KeyTableRefused& operator=(const KeyTableRefused&) = delete;
+
+  private:
+    static int Authorize(void*, int action, const char* table, const char*, const char*, const char*)
+    {
+        const bool keyTable =
+            action == SQLITE_CREATE_TABLE && table != nullptr && std::string_view(table) == "setting_keys";
+        return keyTable ? SQLITE_DENY : SQLITE_OK;
+    }
+    static int Install(sqlite3* db, const char**, const sqlite3_api_routines*)
+    {
+        return sqlite3_set_authorizer(db, &Authorize, nullptr);
+    }
+    // SQLite takes an extension's entry point in this type.
+    static void (*Entry())() { return reinterpret_cast<void (*)()>(&Install); }
+};
+
 // Failures on demand, for a trigger to call: every connection the process opens while this lives
 // has a function fail_as_locked() that fails as SQLite answers a conflict inside one connection (a
 // statement of its own still running), and fail_once_as_busy() that fails once as another program's
@@ -391,6 +489,95 @@ TEST_F(SettingsStoreTest, DeleteKeyRemovesItsWholeTree)
     EXPECT_TRUE(store.OpenKey(SettingsRoot::ClassesRoot, "CLSID", false));
 }
 
+// Another program deletes the key that a program holds, the newest of the file, and makes a key of
+// its own: the held key stays gone, and nothing through it reaches the new key. On a new file and on
+// one that the store wrote before it numbered keys so.
+TEST_F(SettingsStoreTest, AKeyThatAnotherProgramDeletedStaysGone)
+{
+    for (const bool former : {false, true}) {
+        SCOPED_TRACE(former ? "a file of the former schema" : "a new file");
+        const fs::path file = folder_.Path() / (former ? "former.db" : "new.db");
+        if (former) {
+            ASSERT_TRUE(MakeDatabase(file, kFormerStoreFile));
+        }
+        SettingsStore holder(file.string());
+        SettingsStore other(file.string());
+        const std::optional<SettingsStore::KeyId> held =
+            holder.OpenKey(SettingsRoot::CurrentUser, "Software\\X", true);
+        ASSERT_TRUE(held);
+        ASSERT_TRUE(other.DeleteKey(SettingsRoot::CurrentUser, "Software\\X"));
+        const std::optional<SettingsStore::KeyId> made = other.OpenKey(SettingsRoot::ClassesRoot, "Y", true);
+        ASSERT_TRUE(made);
+        ASSERT_TRUE(other.SetValue(*made, "Own", SettingsValueType::Dword, EncodeSettingsDword(1)));
+
+        EXPECT_FALSE(holder.GetValue(*held, "Own"));
+        EXPECT_FALSE(holder.SetValue(*held, "Own", SettingsValueType::Dword, EncodeSettingsDword(2)));
+        EXPECT_FALSE(holder.SetValue(*held, "Added", SettingsValueType::Dword, EncodeSettingsDword(3)));
+        EXPECT_FALSE(holder.DeleteValue(*held, "Own"));
+        EXPECT_TRUE(holder.IsEmptyKey(*held)) << "a key that no longer exists holds nothing";
+        std::vector<std::string> madeKeyHolds;
+        for (const RawValue& row : ReadRawValues(file)) {
+            if (row.keyPath == "HKEY_CLASSES_ROOT\\Y") {
+                madeKeyHolds.push_back(row.name + "=" + row.hexData);
+            }
+        }
+        EXPECT_EQ(madeKeyHolds, std::vector<std::string>{"Own=01000000"});
+    }
+}
+
+// A file that the store wrote before is its own: its first open brings it up to the present schema
+// in one step, which keeps every key's number, parent and name and every value's name, type and
+// bytes, and leaves the file with exactly the schema of a new one.
+TEST_F(SettingsStoreTest, AFileOfTheFormerSchemaIsBroughtUpKeepingKeysAndValues)
+{
+    const fs::path former = folder_.Path() / "former.db";
+    ASSERT_TRUE(MakeDatabase(former, kFormerStoreFile));
+    {
+        SettingsStore store(former.string());
+        ASSERT_TRUE(store.IsOpen()) << store.LastError();
+        const std::optional<SettingsStore::KeyId> key =
+            store.OpenKey(SettingsRoot::CurrentUser, "software\\x", false);
+        ASSERT_TRUE(key);
+        const std::optional<SettingsValue> width = store.GetValue(*key, "WIDTH");
+        ASSERT_TRUE(width);
+        EXPECT_EQ(width->type, SettingsValueType::Dword);
+        EXPECT_EQ(DecodeSettingsDword(width->data), 0x12345678u);
+    }
+    EXPECT_EQ(QueryRows(former, kKeyRows),
+              (std::vector<std::string>{"1||HKEY_CURRENT_USER", "2||HKEY_CLASSES_ROOT", "3|1|Software",
+                                        "4|2|.zyl", "5|3|X"}));
+    EXPECT_EQ(QueryRows(former, kValueRows),
+              (std::vector<std::string>{"4|Content Type|1|blob|782D7A796C00", "5|Empty|3|blob|",
+                                        "5|Size|11|blob|0102030405060708", "5|Width|4|blob|78563412"}));
+    const fs::path fresh = folder_.Path() / "new.db";
+    ASSERT_TRUE(SettingsStore(fresh.string()).IsOpen());
+    EXPECT_EQ(SchemaOf(former), SchemaOf(fresh));
+}
+
+// Bringing a file of the former schema up is one step: one that fails part way, its key table
+// dropped to be made anew, leaves the file as it was, and the store reads the file as it stands and
+// refuses writes.
+TEST_F(SettingsStoreTest, AFileOfTheFormerSchemaThatCannotBeBroughtUpIsLeftAsItWasAndRead)
+{
+    ASSERT_TRUE(MakeDatabase(StorePath(), kFormerStoreFile));
+    const std::vector<std::string> schema = SchemaOf(StorePath());
+    const std::vector<std::string> keys = QueryRows(StorePath(), kKeyRows);
+    const std::vector<std::string> values = QueryRows(StorePath(), kValueRows);
+    {
+        KeyTableRefused refused;
+        SettingsStore store(StorePath().string());
+        ASSERT_TRUE(store.IsOpen()) << store.LastError();
+        const std::optional<SettingsStore::KeyId> key =
+            store.OpenKey(SettingsRoot::CurrentUser, "Software\\X", false);
+        ASSERT_TRUE(key);
+        EXPECT_TRUE(store.GetValue(*key, "Width"));
+        EXPECT_FALSE(store.SetValue(*key, "Width", SettingsValueType::Dword, EncodeSettingsDword(1)));
+    }
+    EXPECT_EQ(SchemaOf(StorePath()), schema);
+    EXPECT_EQ(QueryRows(StorePath(), kKeyRows), keys);
+    EXPECT_EQ(QueryRows(StorePath(), kValueRows), values);
+}
+
 // A write group keeps its writes only when committed: one that ends without Commit(), as a
 // failure that returns early does, undoes them all.
 TEST_F(SettingsStoreTest, AWriteGroupKeepsItsWritesOnlyWhenCommitted)
@@ -536,6 +723,34 @@ TEST_F(SettingsStoreTest, DatabaseOfAnotherProgramIsLeftUntouched)
     }
 }
 
+// A file of the former schema that may only be read is read as it stands, and left so.
+TEST_F(SettingsStoreTest, AFileOfTheFormerSchemaThatMayOnlyBeReadIsReadAsItStands)
+{
+    ASSERT_TRUE(MakeDatabase(StorePath(), kFormerStoreFile));
+    const std::string before = FileBytes(StorePath());
+    // Dropped to another user, the child must own the file for its write bit to count.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(StorePath().c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+    }
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(StorePath(), readOnly);
+    fs::permissions(folder_.Path(),
+                    readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    const bool readsButRefusesWrites = RunInChild([&] {
+        if (!DropPrivileges()) {
+            return false;
+        }
+        SettingsStore store(StorePath().string());
+        const auto key = store.OpenKey(SettingsRoot::CurrentUser, "Software\\X", false);
+        const auto width = key ? store.GetValue(*key, "Width") : std::nullopt;
+        return store.IsOpen() && width && width->data == EncodeSettingsDword(0x12345678) &&
+               !store.SetValue(*key, "Width", SettingsValueType::Dword, EncodeSettingsDword(1));
+    });
+    fs::permissions(folder_.Path(), fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_TRUE(readsButRefusesWrites);
+    EXPECT_EQ(FileBytes(StorePath()), before);
+}
+
 // Another program that makes a database of its own in a new file just as a store begins making its
 // tables there: the store sees it inside its exclusive lock, leaves it alone and says why, as when
 // it found that database at its first look.
@@ -598,25 +813,35 @@ TEST_F(SettingsStoreTest, ProcessesWritingAtOnceLoseNothing)
     }
 }
 
-// A new database that several programs open at the same moment: one makes it, the others wait
-// for it and use it, none takes it for another program's or gives it up.
-TEST_F(SettingsStoreTest, ProcessesOpeningANewDatabaseAtOnceAllWriteToIt)
+// A new database, or one of the former schema, that several programs open at the same moment: one
+// makes it or brings it up, the others wait for it and use it, none takes it for another program's
+// or gives it up.
+TEST_F(SettingsStoreTest, ProcessesOpeningANewOrFormerDatabaseAtOnceAllWriteToIt)
 {
     constexpr int kRounds = 20;
     constexpr int kProcesses = 3;
-    for (int round = 0; round < kRounds; ++round) {
-        const std::string path = (folder_.Path() / ("round" + std::to_string(round) + ".db")).string();
-        std::vector<std::function<bool()>> writers;
-        for (int process = 0; process < kProcesses; ++process) {
-            writers.push_back([&, process] {
-                SettingsStore store(path);
-                auto key = store.OpenKey(SettingsRoot::ClassesRoot, "Shared", true);
-                return key && store.SetValue(*key, std::to_string(process), SettingsValueType::Dword,
-                                             EncodeSettingsDword(1));
-            });
+    constexpr size_t kFormerValues = 4;
+    for (const bool former : {false, true}) {
+        SCOPED_TRACE(former ? "a file of the former schema" : "a new file");
+        for (int round = 0; round < kRounds; ++round) {
+            const std::string path =
+                (folder_.Path() / ((former ? "former" : "new") + std::to_string(round) + ".db")).string();
+            if (former) {
+                ASSERT_TRUE(MakeDatabase(path, kFormerStoreFile));
+            }
+            std::vector<std::function<bool()>> writers;
+            for (int process = 0; process < kProcesses; ++process) {
+                writers.push_back([&, process] {
+                    SettingsStore store(path);
+                    auto key = store.OpenKey(SettingsRoot::ClassesRoot, "Shared", true);
+                    return key && store.SetValue(*key, std::to_string(process), SettingsValueType::Dword,
+                                                 EncodeSettingsDword(1));
+                });
+            }
+            EXPECT_EQ(RunAtOnce(writers), kProcesses) << "round " << round;
+            EXPECT_EQ(ReadRawValues(path).size(), kProcesses + (former ? kFormerValues : 0))
+                << "round " << round;
         }
-        EXPECT_EQ(RunAtOnce(writers), kProcesses) << "round " << round;
-        EXPECT_EQ(ReadRawValues(path).size(), static_cast<size_t>(kProcesses)) << "round " << round;
     }
 }
 
