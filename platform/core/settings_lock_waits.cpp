@@ -1,5 +1,7 @@
 #include "platform/core/settings_lock_waits.h"
 
+#include "platform/core/internal/signal_chain.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -41,25 +43,12 @@ LockState& ProcessState()
     return *processState;
 }
 
-struct sigaction handlersBefore[NSIG];
+HandlersBefore handlersBefore;
 
 void EndWaitsThenPassOn(int signal, siginfo_t* info, void* context)
 {
     ProcessState().fetch_or(kWaitsEnded, std::memory_order_relaxed);
-    const struct sigaction& before = handlersBefore[signal];
-    if ((before.sa_flags & SA_SIGINFO) != 0) {
-        before.sa_sigaction(signal, info, context);
-    } else {
-        before.sa_handler(signal);
-    }
-}
-
-bool HasOwnHandler(const struct sigaction& action)
-{
-    if ((action.sa_flags & SA_SIGINFO) != 0) {
-        return action.sa_sigaction != nullptr;
-    }
-    return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
+    PassSignalOn(handlersBefore, signal, info, context);
 }
 
 } // namespace
@@ -80,20 +69,7 @@ bool SettingsLockWaitsAllowed()
 
 void EndSettingsLockWaitsOnSignal(int signal)
 {
-    struct sigaction current = {};
-    if (signal <= 0 || signal >= NSIG || sigaction(signal, nullptr, &current) != 0 ||
-        !HasOwnHandler(current)) {
-        return;
-    }
-    // Chained once: a second time would pass the signal on to itself.
-    if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == &EndWaitsThenPassOn) {
-        return;
-    }
-    handlersBefore[signal] = current;
-    struct sigaction chained = current;
-    chained.sa_flags |= SA_SIGINFO;
-    chained.sa_sigaction = &EndWaitsThenPassOn;
-    sigaction(signal, &chained, nullptr);
+    PutHandlerInFront(signal, &EndWaitsThenPassOn, handlersBefore);
 }
 
 bool NoteSettingsDatabaseHeldElsewhere()

@@ -1,5 +1,6 @@
 #include "platform/wx/app_setup_wx.h"
 
+#include "platform/core/second_signal.h"
 #include "platform/core/settings_lock_waits.h"
 #include "platform/wx/glib_callback_wx.h"
 #include "platform/wx/shown_loops_gtk.h"
@@ -98,4 +99,8 @@ void CloseTopWindowOnSignals()
     // settings database would hold up.
     EndSettingsLockWaitsOnSignal(SIGTERM);
     EndSettingsLockWaitsOnSignal(SIGINT);
+    // A call the GUI thread is held in, or an ending that is stuck, would keep it from ever seeing
+    // them: a second signal ends the program at once.
+    EndAtOnceOnSecondSignal(SIGTERM);
+    EndAtOnceOnSecondSignal(SIGINT);
 }

@@ -13,6 +13,7 @@
 #include <bit>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,6 +54,30 @@ GlFormatCandidate Describe(Display* display, GLXFBConfig config)
     return c;
 }
 
+// GDK's trap for X errors, popped on every way out: one left pushed by a request that threw would
+// take every later X error of the program for its own, and no fault would ever be seen.
+class XErrorTrap
+{
+  public:
+    explicit XErrorTrap(GdkDisplay* display) : display_(display)
+    {
+        gdk_x11_display_error_trap_push(display_);
+    }
+    ~XErrorTrap()
+    {
+        if (display_ != nullptr)
+            gdk_x11_display_error_trap_pop_ignored(display_);
+    }
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+
+    // Waits for the server's answers to everything asked so far: the first error's code, or 0.
+    int Pop() { return gdk_x11_display_error_trap_pop(std::exchange(display_, nullptr)); }
+
+  private:
+    GdkDisplay* display_;
+};
+
 // Runs `request` with the X errors it causes collected, instead of left to GDK's handler, which
 // ends the program for any: a GL driver that cannot load makes the X server refuse the context.
 // The first error's text, or empty.
@@ -63,10 +88,9 @@ std::string XErrorOf(const std::function<void()>& request)
         request();
         return {};
     }
-    gdk_x11_display_error_trap_push(display);
+    XErrorTrap trap(display);
     request();
-    // Waits for the server's answers to everything asked so far.
-    const int code = gdk_x11_display_error_trap_pop(display);
+    const int code = trap.Pop();
     if (code == 0)
         return {};
     char text[kXErrorTextSize] = "";
