@@ -339,6 +339,40 @@ TEST_F(ShowPlaybackTest, ADeviceThatKeepsFailingIsTriedEverMoreRarelyWhileThePic
     EXPECT_EQ(Occurrences(said, "The sound stopped"), 1u) << said;
 }
 
+// The two ways a device can stall, each said with the limit the feed waits for it: a device that
+// takes no sound (its cursor stands still while the clock runs on), and one that does not answer
+// at all (it hangs in its open, and the picture asks while it hangs).
+TEST_F(ShowPlaybackTest, AStalledDeviceIsSaidToHaveStalledForTheLimitTheFeedWaits)
+{
+    const std::string standsStill = "The sound stopped: the sound device has taken no sound for 2 s.";
+    {
+        PlaybackHarness h;
+        ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl")), XAString(), -1, nullptr, true));
+        h.Tick(kSettleTicks);
+        ASSERT_TRUE(h.playback.Sound().HasBuffer());
+        testing::internal::CaptureStderr();
+        for (int32_t tick = 0; tick < 300; ++tick) {
+            h.time.AdvanceUs(kTick);
+            h.feeders.Wake();
+            h.playback.StepPlayback();
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(standsStill), std::string::npos) << said;
+    }
+    const std::string hangs = "The sound stopped: the sound device has not answered for 2 s.";
+    PlaybackHarness h;
+    h.hardware->whileOpening = [&h] {
+        h.hardware->whileOpening = nullptr;
+        h.time.AdvanceUs(2500000);
+        h.playback.StepPlayback();
+    };
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(h.playback.AddShow(Text(Show("b.zyl")), XAString(), -1, nullptr, true));
+    h.Tick();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(hangs), std::string::npos) << said;
+}
+
 // A first device that answers only after the picture stopped waiting for it: meanwhile the
 // picture ran on by the system clock, and the sound starts where the picture has got to instead
 // of taking it back to where the show started.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace {
@@ -20,6 +21,13 @@ constexpr int32_t kChunksPerSecond = 5;
 constexpr int64_t kFirstRetryPauseUs = 500000;
 constexpr int64_t kLongestRetryPauseUs = 16000000;
 constexpr int64_t kSteadyPlayUs = 10000000;
+
+// The stall limit in the words of the messages: "2 s".
+std::string StallLimitText()
+{
+    static_assert(LSoundFeed::kStallLimitUs % kMicrosecondsPerSecond == 0, "the messages say whole seconds");
+    return std::to_string(LSoundFeed::kStallLimitUs / kMicrosecondsPerSecond) + " s";
+}
 
 std::string WhatWasThrown(const std::exception_ptr& failure)
 {
@@ -115,7 +123,7 @@ std::string LSoundFeed::StopReason(int64_t nowUs) const
 {
     const std::lock_guard guard(lock_);
     if (StalledLocked(nowUs))
-        return "the sound device has not answered for 2 s";
+        return "the sound device has not answered for " + StallLimitText();
     if (stopReason_.empty() && failure_)
         return "the sound feed failed (" + WhatWasThrown(failure_) + ")";
     return stopReason_;
@@ -384,7 +392,7 @@ void LSoundFeed::WatchDevice()
         // the sound is no clock any more.
         GiveUp("the sound device went away");
     } else if (now - progressUs_ >= kStallLimitUs) {
-        GiveUp("the sound device has taken no sound for 2 s");
+        GiveUp("the sound device has taken no sound for " + StallLimitText());
     } else if (now - openedUs_ >= kSteadyPlayUs) {
         retryPauseUs_ = kFirstRetryPauseUs;
     }
