@@ -339,6 +339,54 @@ TEST_F(ShowPlaybackTest, ADeviceThatKeepsFailingIsTriedEverMoreRarelyWhileThePic
     EXPECT_EQ(Occurrences(said, "The sound stopped"), 1u) << said;
 }
 
+// SDL's disk driver writing to a full disk says which file it writes at each open. A short show
+// that loops opens the device again at each of its opens, and tries it again after pauses that
+// start over: what the driver says and why the sound stopped are said once all the same.
+TEST_F(ShowPlaybackTest, ALoopingShowWhoseDeviceKeepsFailingSaysSoOnce)
+{
+    PlaybackHarness h;
+    const std::string driverSays = "Writing to file [" + Root() + "full].";
+    h.hardware->driverSays = driverSays;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl", {48000, 2.0})), XAString(), -1, nullptr, true));
+    // A minute, in which the show opens again every 2 s and tries the device three times each time.
+    for (int32_t tick = 0; tick < 6000; ++tick) {
+        h.hardware->Lose();
+        h.Tick();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_GE(h.shows, 25) << "the show did not loop";
+    EXPECT_EQ(h.playback.CurrentIndex(), 0);
+    EXPECT_EQ(Occurrences(said, driverSays), 1u) << said;
+    EXPECT_EQ(Occurrences(said, "The sound stopped"), 1u) << said;
+}
+
+// A device that failed and then played for 10 s has answered: when it fails again, what its
+// driver says is said again, once.
+TEST_F(ShowPlaybackTest, WhatAFailingDeviceSaysIsSaidAgainOnceItHasAnswered)
+{
+    PlaybackHarness h;
+    const std::string driverSays = "Writing to file [" + Root() + "full].";
+    h.hardware->driverSays = driverSays;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl", {48000, 40.0})), XAString(), -1, nullptr, true));
+    const auto failFor = [&h](int32_t ticks) {
+        for (int32_t tick = 0; tick < ticks; ++tick) {
+            h.hardware->Lose();
+            h.Tick();
+        }
+    };
+    failFor(300);
+    for (int32_t tick = 0; tick < 1000 && !h.playback.Sound().HasBuffer(); ++tick)
+        h.Tick();
+    EXPECT_TRUE(h.playback.Sound().HasBuffer()) << "the device was not tried again";
+    h.Tick(1100);
+    failFor(500);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(h.shows, 1);
+    EXPECT_EQ(Occurrences(said, driverSays), 2u) << said;
+}
+
 // The two ways a device can stall, each said with the limit the feed waits for it: a device that
 // takes no sound (its cursor stands still while the clock runs on), and one that does not answer
 // at all (it hangs in its open, and the picture asks while it hangs).

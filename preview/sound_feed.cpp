@@ -2,6 +2,7 @@
 
 #include "foundation/strings/saturating_int.h"
 #include "foundation/tasks/sys_clock.h"
+#include "platform/core/sound_log.h"
 #include "preview/playback_time.h"
 #include "preview/sound_source_link.h"
 
@@ -17,7 +18,8 @@ constexpr int64_t kMicrosecondsPerSecond = 1000000;
 // The staging chunk holds a fifth of a second.
 constexpr int32_t kChunksPerSecond = 5;
 // A device that failed is tried again after half a second, then after twice as long each time it
-// fails again, up to a quarter of a minute; one that played for 10 s starts that count afresh.
+// fails again, up to a quarter of a minute; one that played for 10 s starts that count afresh,
+// and has answered: what the sound system said while it failed may be said again.
 constexpr int64_t kFirstRetryPauseUs = 500000;
 constexpr int64_t kLongestRetryPauseUs = 16000000;
 constexpr int64_t kSteadyPlayUs = 10000000;
@@ -395,6 +397,7 @@ void LSoundFeed::WatchDevice()
         GiveUp("the sound device has taken no sound for " + StallLimitText());
     } else if (now - openedUs_ >= kSteadyPlayUs) {
         retryPauseUs_ = kFirstRetryPauseUs;
+        NoteSoundDeviceAnswered();
     }
 }
 
