@@ -31,6 +31,14 @@ class ShowPlaybackTest : public TempTreeFixture
         EXPECT_FALSE(path.empty()) << name;
         return path;
     }
+
+    // The device's driver says which file it writes at each open, as SDL's disk driver does; what
+    // it says.
+    std::string DriverSaysItsFile(PlaybackHarness& h) const
+    {
+        h.hardware->driverSays = "Writing to file [" + Root() + "full].";
+        return h.hardware->driverSays;
+    }
 };
 
 // Runs ticks and checks that the picture and the sound move on together: the frame drawn rises
@@ -79,6 +87,15 @@ int64_t ExpectPositionRunsOn(PlaybackHarness& h, int32_t ticks, bool mustMove,
         position = now;
     }
     return position;
+}
+
+// Ticks with a device that goes away before each of them, as one writing to a full disk does.
+void TickWhileTheDeviceFails(PlaybackHarness& h, int32_t ticks)
+{
+    for (int32_t tick = 0; tick < ticks; ++tick) {
+        h.hardware->Lose();
+        h.Tick();
+    }
 }
 
 // How often `what` stands in `text`.
@@ -345,15 +362,11 @@ TEST_F(ShowPlaybackTest, ADeviceThatKeepsFailingIsTriedEverMoreRarelyWhileThePic
 TEST_F(ShowPlaybackTest, ALoopingShowWhoseDeviceKeepsFailingSaysSoOnce)
 {
     PlaybackHarness h;
-    const std::string driverSays = "Writing to file [" + Root() + "full].";
-    h.hardware->driverSays = driverSays;
+    const std::string driverSays = DriverSaysItsFile(h);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl", {48000, 2.0})), XAString(), -1, nullptr, true));
     // A minute, in which the show opens again every 2 s and tries the device three times each time.
-    for (int32_t tick = 0; tick < 6000; ++tick) {
-        h.hardware->Lose();
-        h.Tick();
-    }
+    TickWhileTheDeviceFails(h, 6000);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_GE(h.shows, 25) << "the show did not loop";
     EXPECT_EQ(h.playback.CurrentIndex(), 0);
@@ -366,22 +379,15 @@ TEST_F(ShowPlaybackTest, ALoopingShowWhoseDeviceKeepsFailingSaysSoOnce)
 TEST_F(ShowPlaybackTest, WhatAFailingDeviceSaysIsSaidAgainOnceItHasAnswered)
 {
     PlaybackHarness h;
-    const std::string driverSays = "Writing to file [" + Root() + "full].";
-    h.hardware->driverSays = driverSays;
+    const std::string driverSays = DriverSaysItsFile(h);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl", {48000, 40.0})), XAString(), -1, nullptr, true));
-    const auto failFor = [&h](int32_t ticks) {
-        for (int32_t tick = 0; tick < ticks; ++tick) {
-            h.hardware->Lose();
-            h.Tick();
-        }
-    };
-    failFor(300);
+    TickWhileTheDeviceFails(h, 300);
     for (int32_t tick = 0; tick < 1000 && !h.playback.Sound().HasBuffer(); ++tick)
         h.Tick();
     EXPECT_TRUE(h.playback.Sound().HasBuffer()) << "the device was not tried again";
     h.Tick(1100);
-    failFor(500);
+    TickWhileTheDeviceFails(h, 500);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(h.shows, 1);
     EXPECT_EQ(Occurrences(said, driverSays), 2u) << said;
