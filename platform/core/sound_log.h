@@ -11,8 +11,7 @@
 
 #include <string_view>
 
-// Says line, a line of its own, on standard error, unless it was said since a device last
-// answered.
+// Says line on standard error, with a line end, unless it was said since a device last answered.
 void SaySoundLine(std::string_view line);
 
 // A device has answered: every line may be said once more. Takes no lock and frees nothing while
