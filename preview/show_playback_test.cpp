@@ -31,6 +31,14 @@ class ShowPlaybackTest : public TempTreeFixture
         EXPECT_FALSE(path.empty()) << name;
         return path;
     }
+
+    // The device's driver says which file it writes at each open, as SDL's disk driver does; what
+    // it says.
+    std::string DriverSaysItsFile(PlaybackHarness& h) const
+    {
+        h.hardware->driverSays = "Writing to file [" + Root() + "full].";
+        return h.hardware->driverSays;
+    }
 };
 
 // Runs ticks and checks that the picture and the sound move on together: the frame drawn rises
@@ -79,6 +87,15 @@ int64_t ExpectPositionRunsOn(PlaybackHarness& h, int32_t ticks, bool mustMove,
         position = now;
     }
     return position;
+}
+
+// Ticks with a device that goes away before each of them, as one writing to a full disk does.
+void TickWhileTheDeviceFails(PlaybackHarness& h, int32_t ticks)
+{
+    for (int32_t tick = 0; tick < ticks; ++tick) {
+        h.hardware->Lose();
+        h.Tick();
+    }
 }
 
 // How often `what` stands in `text`.
@@ -337,6 +354,77 @@ TEST_F(ShowPlaybackTest, ADeviceThatKeepsFailingIsTriedEverMoreRarelyWhileThePic
     // Each try opens the device, and the output restores it once more when it finds it lost.
     EXPECT_LE(h.hardware->opens + h.hardware->restores - opened, 2 * 6);
     EXPECT_EQ(Occurrences(said, "The sound stopped"), 1u) << said;
+}
+
+// SDL's disk driver writing to a full disk says which file it writes at each open. A short show
+// that loops opens the device again at each of its opens, and tries it again after pauses that
+// start over: what the driver says and why the sound stopped are said once all the same.
+TEST_F(ShowPlaybackTest, ALoopingShowWhoseDeviceKeepsFailingSaysSoOnce)
+{
+    PlaybackHarness h;
+    const std::string driverSays = DriverSaysItsFile(h);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl", {48000, 2.0})), XAString(), -1, nullptr, true));
+    // A minute, in which the show opens again every 2 s and tries the device three times each time.
+    TickWhileTheDeviceFails(h, 6000);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_GE(h.shows, 25) << "the show did not loop";
+    EXPECT_EQ(h.playback.CurrentIndex(), 0);
+    EXPECT_EQ(Occurrences(said, driverSays), 1u) << said;
+    EXPECT_EQ(Occurrences(said, "The sound stopped"), 1u) << said;
+}
+
+// A device that failed and then played for 10 s has answered: when it fails again, what its
+// driver says is said again, once.
+TEST_F(ShowPlaybackTest, WhatAFailingDeviceSaysIsSaidAgainOnceItHasAnswered)
+{
+    PlaybackHarness h;
+    const std::string driverSays = DriverSaysItsFile(h);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl", {48000, 40.0})), XAString(), -1, nullptr, true));
+    TickWhileTheDeviceFails(h, 300);
+    for (int32_t tick = 0; tick < 1000 && !h.playback.Sound().HasBuffer(); ++tick)
+        h.Tick();
+    EXPECT_TRUE(h.playback.Sound().HasBuffer()) << "the device was not tried again";
+    h.Tick(1100);
+    TickWhileTheDeviceFails(h, 500);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(h.shows, 1);
+    EXPECT_EQ(Occurrences(said, driverSays), 2u) << said;
+}
+
+// The two ways a device can stall, each said with the limit the feed waits for it: a device that
+// takes no sound (its cursor stands still while the clock runs on), and one that does not answer
+// at all (it hangs in its open, and the picture asks while it hangs).
+TEST_F(ShowPlaybackTest, AStalledDeviceIsSaidToHaveStalledForTheLimitTheFeedWaits)
+{
+    const std::string standsStill = "The sound stopped: the sound device has taken no sound for 2 s.";
+    {
+        PlaybackHarness h;
+        ASSERT_TRUE(h.playback.AddShow(Text(Show("a.zyl")), XAString(), -1, nullptr, true));
+        h.Tick(kSettleTicks);
+        ASSERT_TRUE(h.playback.Sound().HasBuffer());
+        testing::internal::CaptureStderr();
+        for (int32_t tick = 0; tick < 300; ++tick) {
+            h.time.AdvanceUs(kTick);
+            h.feeders.Wake();
+            h.playback.StepPlayback();
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(standsStill), std::string::npos) << said;
+    }
+    const std::string hangs = "The sound stopped: the sound device has not answered for 2 s.";
+    PlaybackHarness h;
+    h.hardware->whileOpening = [&h] {
+        h.hardware->whileOpening = nullptr;
+        h.time.AdvanceUs(2500000);
+        h.playback.StepPlayback();
+    };
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(h.playback.AddShow(Text(Show("b.zyl")), XAString(), -1, nullptr, true));
+    h.Tick();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(hangs), std::string::npos) << said;
 }
 
 // A first device that answers only after the picture stopped waiting for it: meanwhile the

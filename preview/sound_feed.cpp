@@ -2,12 +2,14 @@
 
 #include "foundation/strings/saturating_int.h"
 #include "foundation/tasks/sys_clock.h"
+#include "platform/core/sound_log.h"
 #include "preview/playback_time.h"
 #include "preview/sound_source_link.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace {
@@ -16,10 +18,18 @@ constexpr int64_t kMicrosecondsPerSecond = 1000000;
 // The staging chunk holds a fifth of a second.
 constexpr int32_t kChunksPerSecond = 5;
 // A device that failed is tried again after half a second, then after twice as long each time it
-// fails again, up to a quarter of a minute; one that played for 10 s starts that count afresh.
+// fails again, up to a quarter of a minute; one that played for 10 s starts that count afresh,
+// and has answered: what the sound system said while it failed may be said again.
 constexpr int64_t kFirstRetryPauseUs = 500000;
 constexpr int64_t kLongestRetryPauseUs = 16000000;
 constexpr int64_t kSteadyPlayUs = 10000000;
+
+// The stall limit in the words of the messages: "2 s".
+std::string StallLimitText()
+{
+    static_assert(LSoundFeed::kStallLimitUs % kMicrosecondsPerSecond == 0, "the messages say whole seconds");
+    return std::to_string(LSoundFeed::kStallLimitUs / kMicrosecondsPerSecond) + " s";
+}
 
 std::string WhatWasThrown(const std::exception_ptr& failure)
 {
@@ -115,7 +125,7 @@ std::string LSoundFeed::StopReason(int64_t nowUs) const
 {
     const std::lock_guard guard(lock_);
     if (StalledLocked(nowUs))
-        return "the sound device has not answered for 2 s";
+        return "the sound device has not answered for " + StallLimitText();
     if (stopReason_.empty() && failure_)
         return "the sound feed failed (" + WhatWasThrown(failure_) + ")";
     return stopReason_;
@@ -384,9 +394,10 @@ void LSoundFeed::WatchDevice()
         // the sound is no clock any more.
         GiveUp("the sound device went away");
     } else if (now - progressUs_ >= kStallLimitUs) {
-        GiveUp("the sound device has taken no sound for 2 s");
+        GiveUp("the sound device has taken no sound for " + StallLimitText());
     } else if (now - openedUs_ >= kSteadyPlayUs) {
         retryPauseUs_ = kFirstRetryPauseUs;
+        NoteSoundDeviceAnswered();
     }
 }
 

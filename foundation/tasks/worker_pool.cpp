@@ -1,5 +1,7 @@
 #include "foundation/tasks/worker_pool.h"
 
+#include "foundation/tasks/usable_cores.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -77,8 +79,7 @@ std::exception_ptr WorkerPool::RunOnThreads(int32_t count, const std::function<v
 
 int32_t WorkerPool::ThreadsForCores(int32_t most)
 {
-    const auto cores = static_cast<int32_t>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, std::max(most, 0));
+    return std::clamp(UsableCores() - 1, 0, std::max(most, 0));
 }
 
 void WorkerPool::Work()

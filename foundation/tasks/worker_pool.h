@@ -39,7 +39,8 @@ class WorkerPool
     // a task threw.
     void Run(int32_t count, const std::function<void(int32_t)>& task);
 
-    // Threads for a pool that, with its caller, uses every core of the machine, at most `most`.
+    // Threads for a pool that, with its caller, uses every core the process may use (UsableCores),
+    // at most `most`.
     static int32_t ThreadsForCores(int32_t most);
 
   private:

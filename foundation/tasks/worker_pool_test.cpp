@@ -1,6 +1,10 @@
 #include "foundation/tasks/worker_pool.h"
 
+#include "foundation/tasks/usable_cores.h"
+
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -173,10 +177,30 @@ TEST(WorkerPoolTest, TasksThatThrowOnTheThreadsAndOnTheCallerAllEndFirst)
 
 TEST(WorkerPoolTest, ThreadsForCoresLeavesTheCallersCoreAndKeepsToTheLimit)
 {
-    const auto cores = static_cast<int32_t>(std::thread::hardware_concurrency());
+    const int32_t cores = UsableCores();
     EXPECT_EQ(WorkerPool::ThreadsForCores(0), 0);
     EXPECT_EQ(WorkerPool::ThreadsForCores(1000), std::max(cores - 1, 0));
     EXPECT_LE(WorkerPool::ThreadsForCores(2), 2);
+}
+
+// The calling thread narrowed to two cores, as `taskset -c 0,1` narrows a program: the caller and
+// one thread (none where the cgroup allows only one core).
+TEST(WorkerPoolTest, ThreadsForCoresCountsOnlyTheCoresTheThreadMayRunOn)
+{
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    if (CPU_COUNT(&before) < 2)
+        GTEST_SKIP() << "fewer than two cores to run on";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &before))
+            CPU_SET(cpu, &two);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    const int32_t threads = WorkerPool::ThreadsForCores(1000);
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(threads, std::min(2, CgroupQuotaCores().value_or(2)) - 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/core/sound_device.h"
 
 #include "platform/core/gui_thread.h"
+#include "platform/core/internal/sound_log_sdl.h"
 
 #include <atomic>
 
@@ -24,6 +25,8 @@ SoundSystem* SetSoundSystem(SoundSystem* system)
 
 std::unique_ptr<SoundDevice> OpenSoundDeviceOf(SoundSystem& system, const char* name, std::string& why)
 {
+    // Whatever system opens it, a device's driver may write to SDL's log (the fake's do as well).
+    RouteSdlLogToSoundLog();
     std::unique_ptr<SoundDevice> device = system.OpenDevice(name);
     if (device == nullptr) {
         why = system.LastError();

@@ -2,12 +2,21 @@
 
 #include "platform/core/internal/sound_ring.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace {
 
 // The fake's clock stands still: the play cursor is exactly what was pulled less what is held.
 constexpr int64_t kFakeNowUs = 0;
+
+void SayAsTheDriver(const FakeSoundHardware& hardware)
+{
+    if (!hardware.driverSays.empty()) {
+        SDL_LogCritical(SDL_LOG_CATEGORY_AUDIO, "%s", hardware.driverSays.c_str());
+    }
+}
 
 } // namespace
 
@@ -185,6 +194,7 @@ class FakeSoundBuffer final : public SoundBuffer
             return false;
         }
         ++hw_->restores;
+        SayAsTheDriver(*hw_);
         hw_->lost = false;
         ring_.Stop();
         ring_.SetPosition(0);
@@ -254,6 +264,7 @@ std::unique_ptr<SoundDevice> FakeSoundSystem::OpenDevice(const char* name)
     }
     lastError_.clear();
     ++hw_->opens;
+    SayAsTheDriver(*hw_);
     hw_->deviceName = name != nullptr ? name : "";
     return std::make_unique<FakeSoundDevice>(hw_);
 }

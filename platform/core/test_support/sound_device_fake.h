@@ -26,6 +26,9 @@ struct FakeSoundHardware
     int32_t writeLead = 0;
     // Runs inside each open before the device answers, as a device that takes its time would.
     std::function<void()> whileOpening;
+    // Written to SDL's log at each open and each restore, as SDL's disk driver writes which file it
+    // writes to each time it opens; nothing when empty.
+    std::string driverSays;
 
     std::string deviceName; // the name the device was opened with, "" for the default
     SoundFormat format;     // the format in force
