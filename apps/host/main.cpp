@@ -2,6 +2,7 @@
 // and their PARAMs (or PARAMs from its command line), loads the control's library, shows the
 // objects, and lets a user or a test read and set their properties.
 #include "apps/host/embedding/registered_class.h"
+#include "apps/host/embedding/registration_failure.h"
 #include "apps/host/embedding/server_libraries.h"
 #include "apps/host/embedding/server_library.h"
 #include "apps/host/page/host_commands.h"
@@ -16,26 +17,6 @@
 #include <vector>
 
 namespace {
-
-// A library's registration fails with these when it could not write its entries: the settings
-// database is then the likely reason, and which one it was matters to the person who reads this.
-std::string RegistrationStoreProblem(HRESULT result)
-{
-    if (result != SELFREG_E_TYPELIB && result != SELFREG_E_CLASS) {
-        return std::string();
-    }
-    // The library's store was given up for another program's lock: opening the program's own
-    // would only meet the lock again.
-    if (const std::string held = SettingsDatabaseHeldReason(); !held.empty()) {
-        return ": " + held;
-    }
-    const std::shared_ptr<SettingsStore> store = CurrentSettingsStore();
-    std::string text = ": the settings database " + store->Path() + " could not be written";
-    if (!store->IsOpen()) {
-        text += " (" + store->LastError() + ")";
-    }
-    return text;
-}
 
 // Unregistering the control's library while the control is not registered fails with the
 // library's own answer; the database is not to blame then.
@@ -76,11 +57,15 @@ int RunRegistration(const std::string& name, bool registering)
                                      CurrentSettingsStore()->IsOpen() &&
                                      !ClassOfProgId(kDefaultControlProgId).has_value();
     const HRESULT result = registering ? library->Register() : library->Unregister();
+    if (Failed(result) && registering) {
+        std::fprintf(stderr, "zylhost: %s\n", RegistrationFailure(path, result).c_str());
+        return EXIT_FAILURE;
+    }
     if (Failed(result)) {
         const std::string reason =
             nothingToUnregister ? NothingToUnregister() : RegistrationStoreProblem(result);
-        std::fprintf(stderr, "zylhost: %s %s failed: %s%s\n", registering ? "registering" : "unregistering",
-                     path.c_str(), FormatHresult(result).c_str(), reason.c_str());
+        std::fprintf(stderr, "zylhost: unregistering %s failed: %s%s\n", path.c_str(),
+                     FormatHresult(result).c_str(), reason.c_str());
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -289,7 +290,10 @@ struct UnshownPage
 {
     const char* name;
     const char* body;
-    const char* reason;
+    // What the container says; "{store}" stands for the settings database's path.
+    std::string reason;
+    // What lies where the settings database belongs; null for the session's own database.
+    const char* store = nullptr;
 };
 
 void PrintTo(const UnshownPage& page, std::ostream* out)
@@ -304,13 +308,19 @@ class ZylhostUnshownPageTest : public ZylhostFixture, public testing::WithParamI
 TEST_P(ZylhostUnshownPageTest, SaysWhyAndGoesOn)
 {
     WritePage(GetParam().body);
-    StartHost();
+    std::string store;
+    std::string reason = GetParam().reason;
+    if (GetParam().store != nullptr) {
+        store = (folder_ / "unusable.db").string();
+        std::ofstream(store, std::ios::binary) << GetParam().store;
+        reason.replace(reason.find("{store}"), std::string("{store}").size(), store);
+    }
+    StartHost(store);
     const std::string frame = WindowId("zylhost - page.html");
     std::string box;
     ASSERT_TRUE(XSession::PollUntil([&] { return !(box = WindowId("zylhost")).empty(); }, 20s))
         << "no box; " << ReadFile(folder_ / "errors");
-    EXPECT_NE(ReadFile(folder_ / "errors").find(GetParam().reason), std::string::npos)
-        << ReadFile(folder_ / "errors");
+    EXPECT_NE(ReadFile(folder_ / "errors").find(reason), std::string::npos) << ReadFile(folder_ / "errors");
     const WindowPlace window = PlaceOf(frame);
     EXPECT_GE(window.width, 320);
     EXPECT_GE(window.height, 240);
@@ -333,7 +343,15 @@ INSTANTIATE_TEST_SUITE_P(
         UnshownPage{"UnknownClass",
                     "<object classid=\"clsid:11111111-2222-3333-4444-555555555555\" width=\"200\" "
                     "height=\"100\"></object>\n",
-                    "object 1: class {11111111-2222-3333-4444-555555555555} is not served by "}),
+                    "object 1: class {11111111-2222-3333-4444-555555555555} is not served by "},
+        // The settings database unusable: the library beside cannot register, and the database
+        // is named as the cause, as --regserver names it.
+        UnshownPage{"UnusableStore",
+                    "<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" "
+                    "height=\"240\"></object>\n",
+                    "failed: 0x80040200: the settings database {store} could not be written (file is not a "
+                    "database)",
+                    "not a database, only text where its header belongs"}),
     [](const testing::TestParamInfo<UnshownPage>& info) { return std::string(info.param.name); });
 
 // An object larger than the window system takes, or than the screen, is shown at the largest size
