@@ -1,11 +1,18 @@
 #include "apps/host/embedding/registration_failure.h"
 
+#include "apps/host/embedding/registered_class.h"
+#include "apps/host/embedding/server_libraries.h"
 #include "apps/host/embedding/server_library.h"
 #include "platform/core/settings_store.h"
 
+#include <filesystem>
 #include <memory>
 
-std::string RegistrationStoreProblem(HRESULT result)
+namespace {
+
+// A library fails with these when it could not write its entries: the settings database is then
+// the likely reason, and which one it was matters to the person who reads this.
+std::string StoreProblem(HRESULT result)
 {
     if (result != SELFREG_E_TYPELIB && result != SELFREG_E_CLASS) {
         return std::string();
@@ -23,7 +30,37 @@ std::string RegistrationStoreProblem(HRESULT result)
     return text;
 }
 
+// Unregistering the control's library while the control is not registered fails with the
+// library's own answer; the database is not to blame then.
+std::string NothingToUnregister()
+{
+    return std::string(": ") + kDefaultControlProgId +
+           " is not registered, so there is nothing to unregister";
+}
+
+bool IsControlLibrary(const std::string& path)
+{
+    return std::filesystem::path(path).filename() == kControlLibraryName;
+}
+
+} // namespace
+
 std::string RegistrationFailure(const std::string& path, HRESULT result)
 {
-    return "registering " + path + " failed: " + FormatHresult(result) + RegistrationStoreProblem(result);
+    return "registering " + path + " failed: " + FormatHresult(result) + StoreProblem(result);
+}
+
+std::string UnregisterLibrary(const std::string& path, const std::function<HRESULT()>& unregister)
+{
+    // The control's ProgID tells only of the control's library whether there is anything to
+    // unregister. An unregistration writes all of it or nothing, so what was there before a
+    // failed one is there still.
+    const bool nothingToUnregister = IsControlLibrary(path) && CurrentSettingsStore()->IsOpen() &&
+                                     !ClassOfProgId(kDefaultControlProgId).has_value();
+    const HRESULT result = unregister();
+    if (!Failed(result)) {
+        return std::string();
+    }
+    return "unregistering " + path + " failed: " + FormatHresult(result) +
+           (nothingToUnregister ? NothingToUnregister() : StoreProblem(result));
 }
