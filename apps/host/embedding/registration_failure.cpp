@@ -52,15 +52,16 @@ std::string RegistrationFailure(const std::string& path, HRESULT result)
 
 std::string UnregisterLibrary(const std::string& path, const std::function<HRESULT()>& unregister)
 {
-    // The control's ProgID tells only of the control's library whether there is anything to
-    // unregister. An unregistration writes all of it or nothing, so what was there before a
-    // failed one is there still.
-    const bool nothingToUnregister = IsControlLibrary(path) && CurrentSettingsStore()->IsOpen() &&
-                                     !ClassOfProgId(kDefaultControlProgId).has_value();
     const HRESULT result = unregister();
     if (!Failed(result)) {
         return std::string();
     }
+    // Looked at once the library's own transaction has ended, not before it: another program may
+    // unregister the control in between. An unregistration writes all of it or nothing, so a
+    // failed one left the store as its transaction found it. The control's ProgID tells only of
+    // the control's library whether there was anything to unregister.
+    const bool nothingToUnregister = IsControlLibrary(path) && CurrentSettingsStore()->IsOpen() &&
+                                     !ClassOfProgId(kDefaultControlProgId).has_value();
     return "unregistering " + path + " failed: " + FormatHresult(result) +
            (nothingToUnregister ? NothingToUnregister() : StoreProblem(result));
 }
