@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -284,16 +285,22 @@ TEST_F(ZylhostGuiTest, TheWholeControlIsInTheWindowAndPlaysBesideItsDialogs)
     EXPECT_EQ(WaitForEnd(), 0);
 }
 
-// A page whose object cannot be shown, or that holds none: the container says why in a box over
-// its window, which has a usable size and its menus, and it goes on once the box is closed.
+// A page that cannot be read, whose object cannot be shown, or that holds none: the container
+// says why in a box over its window, which has a usable size and its menus, and it goes on once
+// the box is closed.
+enum class PageFile { kWritten, kMissing, kFifo, kFolder };
+
 struct UnshownPage
 {
     const char* name;
-    const char* body;
+    // Null where the file holds no page.
+    const char* body = nullptr;
     // What the container says; "{store}" stands for the settings database's path.
     std::string reason;
     // What lies where the settings database belongs; null for the session's own database.
     const char* store = nullptr;
+    // What lies where the page belongs: the page with its body, or what cannot be read as one.
+    PageFile file = PageFile::kWritten;
 };
 
 void PrintTo(const UnshownPage& page, std::ostream* out)
@@ -307,7 +314,20 @@ class ZylhostUnshownPageTest : public ZylhostFixture, public testing::WithParamI
 
 TEST_P(ZylhostUnshownPageTest, SaysWhyAndGoesOn)
 {
-    WritePage(GetParam().body);
+    const std::filesystem::path page = folder_ / "page.html";
+    switch (GetParam().file) {
+    case PageFile::kWritten:
+        WritePage(GetParam().body);
+        break;
+    case PageFile::kMissing:
+        break;
+    case PageFile::kFifo:
+        ASSERT_EQ(mkfifo(page.c_str(), 0600), 0);
+        break;
+    case PageFile::kFolder:
+        std::filesystem::create_directory(page);
+        break;
+    }
     std::string store;
     std::string reason = GetParam().reason;
     if (GetParam().store != nullptr) {
@@ -351,7 +371,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "height=\"240\"></object>\n",
                     "failed: 0x80040200: the settings database {store} could not be written (file is not a "
                     "database)",
-                    "not a database, only text where its header belongs"}),
+                    "not a database, only text where its header belongs"},
+        UnshownPage{
+            .name = "Missing", .reason = "page.html: No such file or directory", .file = PageFile::kMissing},
+        // Refused at once: opened to be read, a FIFO would hold the container until a writer came.
+        UnshownPage{.name = "Fifo", .reason = "page.html: Not a regular file!", .file = PageFile::kFifo},
+        UnshownPage{.name = "Folder", .reason = "page.html: Is a directory", .file = PageFile::kFolder}),
     [](const testing::TestParamInfo<UnshownPage>& info) { return std::string(info.param.name); });
 
 // An object larger than the window system takes, or than the screen, is shown at the largest size
