@@ -2,7 +2,6 @@
 // and their PARAMs (or PARAMs from its command line), loads the control's library, shows the
 // objects, and lets a user or a test read and set their properties.
 #include "apps/host/embedding/registration_failure.h"
-#include "apps/host/embedding/server_libraries.h"
 #include "apps/host/embedding/server_library.h"
 #include "apps/host/page/host_commands.h"
 #include "apps/host/wx/host_app.h"

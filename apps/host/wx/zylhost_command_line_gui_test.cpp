@@ -118,8 +118,8 @@ TEST_F(ZylhostCommandLineGuiTest, ARegistrationThatCannotBeWrittenNamesTheDataba
 }
 
 // Unregistering what is not registered is refused by the library, as its answer says, and the
-// reason given is that, not the database, which was read a moment before. The control's not being
-// registered is no reason given for another library's refusal.
+// reason given is that, not the database, which the container reads once the library has refused.
+// The control's not being registered is no reason given for another library's refusal.
 TEST_F(ZylhostCommandLineGuiTest, UnregisteringWhatIsNotRegisteredSaysSo)
 {
     const std::string nothing =
