@@ -1,12 +1,10 @@
 // zylhost: the container that embeds the control as a page would. It reads a page's objects
 // and their PARAMs (or PARAMs from its command line), loads the control's library, shows the
 // objects, and lets a user or a test read and set their properties.
-#include "apps/host/embedding/registered_class.h"
-#include "apps/host/embedding/server_libraries.h"
+#include "apps/host/embedding/registration_failure.h"
 #include "apps/host/embedding/server_library.h"
 #include "apps/host/page/host_commands.h"
 #include "apps/host/wx/host_app.h"
-#include "platform/core/settings_store.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,34 +15,6 @@
 
 namespace {
 
-// A library's registration fails with these when it could not write its entries: the settings
-// database is then the likely reason, and which one it was matters to the person who reads this.
-std::string RegistrationStoreProblem(HRESULT result)
-{
-    if (result != SELFREG_E_TYPELIB && result != SELFREG_E_CLASS) {
-        return std::string();
-    }
-    // The library's store was given up for another program's lock: opening the program's own
-    // would only meet the lock again.
-    if (const std::string held = SettingsDatabaseHeldReason(); !held.empty()) {
-        return ": " + held;
-    }
-    const std::shared_ptr<SettingsStore> store = CurrentSettingsStore();
-    std::string text = ": the settings database " + store->Path() + " could not be written";
-    if (!store->IsOpen()) {
-        text += " (" + store->LastError() + ")";
-    }
-    return text;
-}
-
-// Unregistering the control's library while the control is not registered fails with the
-// library's own answer; the database is not to blame then.
-std::string NothingToUnregister()
-{
-    return std::string(": ") + kDefaultControlProgId +
-           " is not registered, so there is nothing to unregister";
-}
-
 // The library named on the command line, by its absolute path: dlopen would search the library
 // folders for a name without a '/', where the user means the file in the current folder.
 std::string LibraryPathOf(const std::string& name)
@@ -52,11 +22,6 @@ std::string LibraryPathOf(const std::string& name)
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(name, error);
     return error ? name : path.lexically_normal().string();
-}
-
-bool IsControlLibrary(const std::string& path)
-{
-    return std::filesystem::path(path).filename() == kControlLibraryName;
 }
 
 // --regserver / --unregserver: the library's own registration, no window needed.
@@ -69,18 +34,16 @@ int RunRegistration(const std::string& name, bool registering)
         std::fprintf(stderr, "zylhost: %s\n", error.c_str());
         return EXIT_FAILURE;
     }
-    // The control's ProgID tells only of the control's library (known by its file name) whether
-    // there is anything to unregister. An unregistration writes all of it or nothing, so what was
-    // there before a failed one is there still.
-    const bool nothingToUnregister = !registering && IsControlLibrary(path) &&
-                                     CurrentSettingsStore()->IsOpen() &&
-                                     !ClassOfProgId(kDefaultControlProgId).has_value();
-    const HRESULT result = registering ? library->Register() : library->Unregister();
-    if (Failed(result)) {
-        const std::string reason =
-            nothingToUnregister ? NothingToUnregister() : RegistrationStoreProblem(result);
-        std::fprintf(stderr, "zylhost: %s %s failed: %s%s\n", registering ? "registering" : "unregistering",
-                     path.c_str(), FormatHresult(result).c_str(), reason.c_str());
+    std::string failure;
+    if (registering) {
+        if (const HRESULT result = library->Register(); Failed(result)) {
+            failure = RegistrationFailure(path, result);
+        }
+    } else {
+        failure = UnregisterLibrary(path, [&] { return library->Unregister(); });
+    }
+    if (!failure.empty()) {
+        std::fprintf(stderr, "zylhost: %s\n", failure.c_str());
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

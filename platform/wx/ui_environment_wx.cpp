@@ -254,6 +254,11 @@ UiWindowId WxUiEnvironment::WindowAt(UiPoint screenPoint)
 
 std::vector<UiMonitor> WxUiEnvironment::Monitors()
 {
+    return WxMonitors();
+}
+
+std::vector<UiMonitor> WxMonitors()
+{
     std::vector<UiMonitor> monitors;
     const unsigned count = wxDisplay::GetCount();
     for (unsigned i = 0; i < count; ++i) {

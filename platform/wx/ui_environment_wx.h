@@ -64,3 +64,7 @@ class WxUiEnvironment final : public UiEnvironment
     // The monitors' rectangles before any mode change, so a restore finds the monitor again.
     std::map<int32_t, UiRect> modeChangedMonitors_;
 };
+
+// The monitors as WxUiEnvironment::Monitors() lists them, for a program of the toolkit that
+// installs no environment (zylhost).
+std::vector<UiMonitor> WxMonitors();

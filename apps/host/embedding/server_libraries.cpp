@@ -1,7 +1,7 @@
 #include "apps/host/embedding/server_libraries.h"
 
 #include "apps/host/embedding/registered_class.h"
-#include "platform/core/settings_store.h"
+#include "apps/host/embedding/registration_failure.h"
 
 #include <filesystem>
 
@@ -26,10 +26,7 @@ bool ServerLibraries::RegisterBeside(std::string& error)
     }
     const HRESULT result = library->Register();
     if (Failed(result)) {
-        error = "registering " + besideLibrary_ + " failed: " + FormatHresult(result);
-        if (const std::string held = SettingsDatabaseHeldReason(); !held.empty()) {
-            error += ": " + held;
-        }
+        error = RegistrationFailure(besideLibrary_, result);
         return false;
     }
     return true;

@@ -38,17 +38,17 @@ HostApp::HostApp(HostOptions options)
 
 HostApp::~HostApp() = default;
 
-bool HostApp::CollectObjects(std::vector<HostObjectRequest>& requests, std::vector<std::string>& problems)
+void HostApp::CollectObjects(std::vector<HostObjectRequest>& requests, std::vector<std::string>& problems)
 {
     std::vector<PageObject> objects;
     if (!options_.page.empty()) {
+        // A page that cannot be read is shown as one without objects: the window comes up, with
+        // the reason in its box.
         CError error;
         objects = ReadPageFile(options_.page, error);
         if (error.Failed()) {
-            Report(options_.page + ": " + error.ErrorText().CStr());
-            return false;
-        }
-        if (objects.empty()) {
+            problems.push_back(options_.page + ": " + error.ErrorText().CStr());
+        } else if (objects.empty()) {
             problems.push_back(options_.page + ": the page holds no object");
         }
     } else {
@@ -76,7 +76,6 @@ bool HostApp::CollectObjects(std::vector<HostObjectRequest>& requests, std::vect
         request.params.insert(request.params.end(), object.params.begin(), object.params.end());
         requests.push_back(std::move(request));
     }
-    return true;
 }
 
 void HostApp::ShowProblems(const std::vector<std::string>& problems)
@@ -104,9 +103,7 @@ bool HostApp::OnInit()
     wxImage::AddHandler(new wxPNGHandler);
     std::vector<HostObjectRequest> requests;
     std::vector<std::string> problems;
-    if (!CollectObjects(requests, problems)) {
-        return false;
-    }
+    CollectObjects(requests, problems);
     const wxString title =
         options_.page.empty()
             ? wxString("zylhost")

@@ -27,8 +27,9 @@ class HostApp final : public wxApp
 
   private:
     // The objects of the page, or one control made from the command line's PARAMs; an object no
-    // library serves is among them, with the reason. False when the page cannot be read.
-    bool CollectObjects(std::vector<HostObjectRequest>& requests, std::vector<std::string>& problems);
+    // library serves is among them, with the reason. A page that cannot be read, or that holds no
+    // object, gives none, and the reason among the problems.
+    void CollectObjects(std::vector<HostObjectRequest>& requests, std::vector<std::string>& problems);
     // Why the page is not shown whole, in a box over the frame once the frame is up.
     void ShowProblems(const std::vector<std::string>& problems);
 

@@ -1,17 +1,19 @@
 #include "apps/host/wx/host_frame.h"
 
+#include "apps/host/embedding/frame_work_area.h"
 #include "apps/host/embedding/object_types.h"
 #include "apps/host/embedding/server_library.h"
 #include "apps/host/page/page_reader.h"
 #include "apps/host/wx/property_list_dialog.h"
+#include "platform/wx/ui_environment_wx.h"
 
-#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -27,18 +29,6 @@ enum ObjectAction : int32_t { kActionProperties, kActionAbout, kActionPropertyLi
 int MenuId(size_t index, int32_t action)
 {
     return wxID_HIGHEST + 1 + static_cast<int>(index) * kActionCount + action;
-}
-
-// The largest work area of the monitors; 0 x 0 when the toolkit knows of none.
-wxSize LargestWorkArea()
-{
-    wxSize largest;
-    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
-        const wxRect area = wxDisplay(i).GetClientArea();
-        largest.x = std::max(largest.x, area.width);
-        largest.y = std::max(largest.y, area.height);
-    }
-    return largest;
 }
 
 } // namespace
@@ -220,15 +210,22 @@ void HostFrame::OnClose(wxCloseEvent& event)
 
 wxSize HostFrame::ObjectRoom() const
 {
-    const wxSize area = LargestWorkArea();
-    if (area.x <= 0 || area.y <= 0) {
+    // Before it is shown the frame lies on no monitor: the primary's work area is the room it is
+    // given; once shown, that of the monitor it is on.
+    std::optional<UiRect> place;
+    if (IsShown()) {
+        const wxRect rect = GetScreenRect();
+        place = UiRect::FromSize(rect.x, rect.y, rect.width, rect.height);
+    }
+    const UiRect area = FrameWorkArea(WxMonitors(), place);
+    if (area.IsEmpty()) {
         return wxSize(kMaxObjectSide, kMaxObjectSide);
     }
     // What the frame holds around its page: the menu bar and, once the window manager has told,
     // the window's frame.
     const wxSize around = GetSize() - GetClientSize();
-    return wxSize(std::max(area.x - around.x - 2 * kPageMargin, 1),
-                  std::max(area.y - around.y - 2 * kPageMargin, 1));
+    return wxSize(std::max(area.Width() - around.x - 2 * kPageMargin, 1),
+                  std::max(area.Height() - around.y - 2 * kPageMargin, 1));
 }
 
 bool HostFrame::FitObjectsIn(const wxSize& room)

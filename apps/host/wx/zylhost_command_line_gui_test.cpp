@@ -1,6 +1,6 @@
-// zylhost's command line where it must end at once: its usage, options without their value, FIFOs
-// where a page or a library belongs, a settings database that cannot be written, registrations and
-// what their failures say.
+// zylhost's command line where it must answer at once: its usage, options without their value,
+// FIFOs where a page or a library belongs (refused at once, a page's in a box), a settings database
+// that cannot be written, registrations and what their failures say.
 #include "platform/core/test_support/database_lock_holder.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/gui_case_fixture.h"
@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -70,7 +72,10 @@ TEST_F(ZylhostCommandLineGuiTest, RegistrationWithoutALibraryIsAnError)
     }
 }
 
-// A FIFO would hold dlopen and the page's reading for good; each is refused at once, by name.
+// A FIFO would hold dlopen and the page's reading for good; each is refused at once, by name: the
+// library's registration fails, and a page that cannot be read, as one that is not there, is
+// said to be so on standard error and in a box over the container's window, which stays until
+// it is ended.
 TEST_F(ZylhostCommandLineGuiTest, FifosAsLibraryOrPageAreRefusedAtOnce)
 {
     ASSERT_EQ(::mkfifo(Path("libpipe.so").c_str(), 0600), 0);
@@ -78,10 +83,24 @@ TEST_F(ZylhostCommandLineGuiTest, FifosAsLibraryOrPageAreRefusedAtOnce)
     std::string said;
     EXPECT_EQ(Host("--regserver=" + Path("libpipe.so"), said), EXIT_FAILURE);
     EXPECT_NE(said.find(Path("libpipe.so") + ": Not a regular file!"), std::string::npos) << said;
-    EXPECT_EQ(Host(Path("pipe.html"), said), EXIT_FAILURE);
-    EXPECT_EQ(said, "zylhost: " + Path("pipe.html") + ": Not a regular file!\n");
-    EXPECT_EQ(Host(Path("missing.html"), said), EXIT_FAILURE);
-    EXPECT_EQ(said, "zylhost: " + Path("missing.html") + ": No such file or directory\n") << "the path once";
+    for (const auto& [page, reason] : {std::pair{"pipe.html", "Not a regular file!"},
+                                       std::pair{"missing.html", "No such file or directory"}}) {
+        SCOPED_TRACE(page);
+        const pid_t host = session_.Start(
+            {"sh", "-c",
+             std::string("exec '") + ZYLHOST + "' '" + Path(page) + "' 2>'" + Path("errors") + "'"});
+        ASSERT_GT(host, 0);
+        EXPECT_TRUE(XSession::PollUntil(
+            [&] {
+                return !session_.WindowsTitled(ZYLSHOT, "zylhost").empty() &&
+                       !session_.WindowsTitled(ZYLSHOT, std::string("zylhost - ") + page).empty();
+            },
+            std::chrono::seconds(30)))
+            << "no box over the window";
+        session_.Run("cat '" + Path("errors") + "'", &said);
+        EXPECT_EQ(said, "zylhost: " + Path(page) + ": " + reason + "\n") << "the path once";
+        EXPECT_EQ(session_.Stop(host), 0);
+    }
 }
 
 // The control's registration writes to the settings database: when that cannot be written, the
@@ -99,8 +118,8 @@ TEST_F(ZylhostCommandLineGuiTest, ARegistrationThatCannotBeWrittenNamesTheDataba
 }
 
 // Unregistering what is not registered is refused by the library, as its answer says, and the
-// reason given is that, not the database, which was read a moment before. The control's not being
-// registered is no reason given for another library's refusal.
+// reason given is that, not the database, which the container reads once the library has refused.
+// The control's not being registered is no reason given for another library's refusal.
 TEST_F(ZylhostCommandLineGuiTest, UnregisteringWhatIsNotRegisteredSaysSo)
 {
     const std::string nothing =

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -283,13 +285,22 @@ TEST_F(ZylhostGuiTest, TheWholeControlIsInTheWindowAndPlaysBesideItsDialogs)
     EXPECT_EQ(WaitForEnd(), 0);
 }
 
-// A page whose object cannot be shown, or that holds none: the container says why in a box over
-// its window, which has a usable size and its menus, and it goes on once the box is closed.
+// A page that cannot be read, whose object cannot be shown, or that holds none: the container
+// says why in a box over its window, which has a usable size and its menus, and it goes on once
+// the box is closed.
+enum class PageFile { kWritten, kMissing, kFifo, kFolder };
+
 struct UnshownPage
 {
     const char* name;
-    const char* body;
-    const char* reason;
+    // Null where the file holds no page.
+    const char* body = nullptr;
+    // What the container says; "{store}" stands for the settings database's path.
+    std::string reason;
+    // What lies where the settings database belongs; null for the session's own database.
+    const char* store = nullptr;
+    // What lies where the page belongs: the page with its body, or what cannot be read as one.
+    PageFile file = PageFile::kWritten;
 };
 
 void PrintTo(const UnshownPage& page, std::ostream* out)
@@ -303,14 +314,33 @@ class ZylhostUnshownPageTest : public ZylhostFixture, public testing::WithParamI
 
 TEST_P(ZylhostUnshownPageTest, SaysWhyAndGoesOn)
 {
-    WritePage(GetParam().body);
-    StartHost();
+    const std::filesystem::path page = folder_ / "page.html";
+    switch (GetParam().file) {
+    case PageFile::kWritten:
+        WritePage(GetParam().body);
+        break;
+    case PageFile::kMissing:
+        break;
+    case PageFile::kFifo:
+        ASSERT_EQ(mkfifo(page.c_str(), 0600), 0);
+        break;
+    case PageFile::kFolder:
+        std::filesystem::create_directory(page);
+        break;
+    }
+    std::string store;
+    std::string reason = GetParam().reason;
+    if (GetParam().store != nullptr) {
+        store = (folder_ / "unusable.db").string();
+        std::ofstream(store, std::ios::binary) << GetParam().store;
+        reason.replace(reason.find("{store}"), std::string("{store}").size(), store);
+    }
+    StartHost(store);
     const std::string frame = WindowId("zylhost - page.html");
     std::string box;
     ASSERT_TRUE(XSession::PollUntil([&] { return !(box = WindowId("zylhost")).empty(); }, 20s))
         << "no box; " << ReadFile(folder_ / "errors");
-    EXPECT_NE(ReadFile(folder_ / "errors").find(GetParam().reason), std::string::npos)
-        << ReadFile(folder_ / "errors");
+    EXPECT_NE(ReadFile(folder_ / "errors").find(reason), std::string::npos) << ReadFile(folder_ / "errors");
     const WindowPlace window = PlaceOf(frame);
     EXPECT_GE(window.width, 320);
     EXPECT_GE(window.height, 240);
@@ -333,7 +363,20 @@ INSTANTIATE_TEST_SUITE_P(
         UnshownPage{"UnknownClass",
                     "<object classid=\"clsid:11111111-2222-3333-4444-555555555555\" width=\"200\" "
                     "height=\"100\"></object>\n",
-                    "object 1: class {11111111-2222-3333-4444-555555555555} is not served by "}),
+                    "object 1: class {11111111-2222-3333-4444-555555555555} is not served by "},
+        // The settings database unusable: the library beside cannot register, and the database
+        // is named as the cause, as --regserver names it.
+        UnshownPage{"UnusableStore",
+                    "<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" "
+                    "height=\"240\"></object>\n",
+                    "failed: 0x80040200: the settings database {store} could not be written (file is not a "
+                    "database)",
+                    "not a database, only text where its header belongs"},
+        UnshownPage{
+            .name = "Missing", .reason = "page.html: No such file or directory", .file = PageFile::kMissing},
+        // Refused at once: opened to be read, a FIFO would hold the container until a writer came.
+        UnshownPage{.name = "Fifo", .reason = "page.html: Not a regular file!", .file = PageFile::kFifo},
+        UnshownPage{.name = "Folder", .reason = "page.html: Is a directory", .file = PageFile::kFolder}),
     [](const testing::TestParamInfo<UnshownPage>& info) { return std::string(info.param.name); });
 
 // An object larger than the window system takes, or than the screen, is shown at the largest size

@@ -142,13 +142,15 @@ class ZylhostFixture : public GuiCaseFixture
         }
         return false;
     }
-    // zylhost --commands on the page, its input a pipe the test writes, its output a file.
-    void StartHost()
+    // zylhost --commands on the page, its input a pipe the test writes, its output a file; on the
+    // session's settings database, or on this one.
+    void StartHost(const std::string& settings = std::string())
     {
         const std::filesystem::path fifo = folder_ / "input";
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const std::string store = settings.empty() ? std::string() : "ZYL_SETTINGS_DB='" + settings + "' ";
         host_ = session_.Start({"sh", "-c",
-                                std::string("exec '") + ZYLHOST + "' --commands '" +
+                                "exec env " + store + "'" + ZYLHOST + "' --commands '" +
                                     (folder_ / "page.html").string() + "' <'" + fifo.string() + "' >'" +
                                     (folder_ / "output").string() + "' 2>'" + (folder_ / "errors").string() +
                                     "'"});
