@@ -12,7 +12,6 @@
 #include "shell/wx/test_support/player_windows.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -203,9 +202,7 @@ TEST_F(ParameterDialogGuiTest, PropertiesChangeTheShowLiveAndSaveLoadAndResetThr
 
     // Quitting with the dialog open ends the player cleanly.
     KeysTo(frame_, "alt+F4");
-    int status = -1;
-    EXPECT_TRUE(XSession::PollUntil([&] { return waitpid(player_, &status, WNOHANG) == player_; }, 20s));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(session_.WaitForExit(player_, 20s), 0);
     player_ = -1;
 }
 
