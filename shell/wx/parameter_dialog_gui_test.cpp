@@ -49,6 +49,21 @@ class ParameterDialogGuiTest : public PlayerGuiFixture
     {
         return XSession::PollUntil([&] { return !WindowTitled(title).empty(); }, limit);
     }
+    // Starts the player on a show; its frame is shown.
+    void StartPlayer(const std::vector<std::string>& command)
+    {
+        player_ = session_.Start(command);
+        ASSERT_GT(player_, 0);
+        ASSERT_TRUE(Shown(kFrameTitle));
+        frame_ = WindowTitled(kFrameTitle);
+    }
+    // P opens the parameter dialog.
+    void OpenDialog()
+    {
+        KeysTo(frame_, "p");
+        ASSERT_TRUE(Shown(kDialogTitle));
+        dialog_ = WindowTitled(kDialogTitle);
+    }
 
     void KeysTo(const std::string& window, const std::string& keys)
     {
@@ -174,16 +189,11 @@ TEST_F(ParameterDialogGuiTest, PropertiesChangeTheShowLiveAndSaveLoadAndResetThr
     ASSERT_EQ(
         session_.Run(std::string(ZYLGEN) + " --seconds 60 --servers 1 --channels 1 --still-circle " + show),
         0);
-    player_ =
-        session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", FileChooserLeakOptions(), ZYL_PLAYER, show});
-    ASSERT_GT(player_, 0);
-    ASSERT_TRUE(Shown(kFrameTitle));
-    frame_ = WindowTitled(kFrameTitle);
+    ASSERT_NO_FATAL_FAILURE(
+        StartPlayer({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", FileChooserLeakOptions(), ZYL_PLAYER, show}));
     ASSERT_TRUE(RingLit()) << "the circle is not where it should be";
 
-    KeysTo(frame_, "p");
-    ASSERT_TRUE(Shown(kDialogTitle));
-    dialog_ = WindowTitled(kDialogTitle);
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
     std::filesystem::create_directories(ZYL_SHOTS);
     session_.Run(std::string(ZYLSHOT) + " png " + ZYL_SHOTS + "/main.png " + dialog_);
     // Off the frame, so that the picture can be read.
@@ -233,14 +243,9 @@ TEST_F(ParameterDialogGuiTest, NoTooltipShowsWhileTheReplaceQuestionIsOpen)
 {
     const std::string show = folder_ + "/show.zyl";
     ASSERT_EQ(session_.Run(std::string(ZYLGEN) + " --seconds 60 --servers 1 --channels 1 " + show), 0);
-    player_ =
-        session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", FileChooserLeakOptions(), ZYL_PLAYER, show});
-    ASSERT_GT(player_, 0);
-    ASSERT_TRUE(Shown(kFrameTitle));
-    frame_ = WindowTitled(kFrameTitle);
-    KeysTo(frame_, "p");
-    ASSERT_TRUE(Shown(kDialogTitle));
-    dialog_ = WindowTitled(kDialogTitle);
+    ASSERT_NO_FATAL_FAILURE(
+        StartPlayer({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", FileChooserLeakOptions(), ZYL_PLAYER, show}));
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
     session_.Run("xdotool windowmove --sync " + dialog_ + " 760 80");
     const std::string saved = folder_ + "/saved.zyp";
     ASSERT_NO_FATAL_FAILURE(FileCommand(kSave, "Save As", saved));
@@ -275,13 +280,8 @@ TEST_F(ParameterDialogGuiTest, TerminationEndsAPlayerWhoseTicksOutlastTheirPerio
 {
     const std::string show = folder_ + "/show.zyl";
     ASSERT_EQ(session_.Run(std::string(ZYLGEN) + " --seconds 60 " + show), 0);
-    player_ = session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", ZYL_PLAYER, show});
-    ASSERT_GT(player_, 0);
-    ASSERT_TRUE(Shown(kFrameTitle));
-    frame_ = WindowTitled(kFrameTitle);
-    KeysTo(frame_, "p");
-    ASSERT_TRUE(Shown(kDialogTitle));
-    dialog_ = WindowTitled(kDialogTitle);
+    ASSERT_NO_FATAL_FAILURE(StartPlayer({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", ZYL_PLAYER, show}));
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
     TypeInto(kLineWidth, "99");
     EXPECT_EQ(session_.Stop(player_, 30s), 0);
     player_ = -1;
