@@ -8,6 +8,7 @@
 #include "platform/wx/app_setup_wx.h"
 #include "platform/wx/clipboard_wx.h"
 #include "platform/wx/message_box_wx.h"
+#include "platform/wx/tooltips_under_modal_gtk.h"
 #include "platform/wx/ui_environment_wx.h"
 #include "shell/command_ids.h"
 #include "shell/startup_rules.h"
@@ -46,6 +47,7 @@ CKWPreviewApp::~CKWPreviewApp() = default;
 bool CKWPreviewApp::OnInit()
 {
     ReportToolkitChecksOnStderr();
+    KeepTooltipsOffBlockedWindows();
     // The compiled-in pictures are PNG files.
     wxImage::AddHandler(new wxPNGHandler);
     environment_ = std::make_unique<WxUiEnvironment>();

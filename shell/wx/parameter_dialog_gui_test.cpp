@@ -12,7 +12,6 @@
 #include "shell/wx/test_support/player_windows.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +48,21 @@ class ParameterDialogGuiTest : public PlayerGuiFixture
     bool Shown(const std::string& title, std::chrono::milliseconds limit = 20s)
     {
         return XSession::PollUntil([&] { return !WindowTitled(title).empty(); }, limit);
+    }
+    // Starts the player on a show; its frame is shown.
+    void StartPlayer(const std::vector<std::string>& command)
+    {
+        player_ = session_.Start(command);
+        ASSERT_GT(player_, 0);
+        ASSERT_TRUE(Shown(kFrameTitle));
+        frame_ = WindowTitled(kFrameTitle);
+    }
+    // P opens the parameter dialog.
+    void OpenDialog()
+    {
+        KeysTo(frame_, "p");
+        ASSERT_TRUE(Shown(kDialogTitle));
+        dialog_ = WindowTitled(kDialogTitle);
     }
 
     void KeysTo(const std::string& window, const std::string& keys)
@@ -109,11 +123,18 @@ class ParameterDialogGuiTest : public PlayerGuiFixture
     }
 
     // Runs a toolbar command that asks for a parameter file in the file dialog titled `title` and
-    // types the path there; the name field needs the focus, which the dialog takes a moment after
-    // it appears.
+    // types the path there.
     void FileCommand(Point button, const std::string& title, const std::string& path)
     {
         ClickIn(dialog_, button);
+        ASSERT_NO_FATAL_FAILURE(ChooseFile(title, path));
+        ASSERT_TRUE(XSession::PollUntil([&] { return WindowTitled(title).empty(); }, 10s))
+            << title << " stays";
+    }
+    // Types a path into the file dialog titled `title`, which a command opens, and takes it with
+    // Enter; the name field needs the focus, which the dialog takes a moment after it appears.
+    void ChooseFile(const std::string& title, const std::string& path)
+    {
         ASSERT_TRUE(Shown(title)) << title;
         const std::string chooser = WindowTitled(title);
         session_.Run("xdotool windowactivate --sync " + chooser + " sleep 1");
@@ -121,8 +142,21 @@ class ParameterDialogGuiTest : public PlayerGuiFixture
             session_.Run("xdotool type --delay 50 /");
         session_.Run("xdotool sleep 0.5 key --delay 50 ctrl+a type --delay 50 '" + path + "'");
         session_.Run("xdotool sleep 0.5 key Return");
-        ASSERT_TRUE(XSession::PollUntil([&] { return WindowTitled(title).empty(); }, 10s))
-            << title << " stays";
+    }
+    // Brings the pointer to rest on a point of the dialog, from a step beside it, as a hand comes
+    // to a button: whether a tooltip shows within the limit.
+    bool TooltipShowsAt(Point at, std::chrono::milliseconds limit)
+    {
+        const std::string into = "mousemove --sync --window " + dialog_ + " ";
+        session_.Run("xdotool " + into + std::to_string(at.x - 3) + " " + std::to_string(at.y) +
+                     " sleep 0.2 " + into + std::to_string(at.x) + " " + std::to_string(at.y));
+        return XSession::PollUntil(
+            [&] {
+                std::string tooltips;
+                session_.Run(std::string(ZYLSHOT) + " tooltips", &tooltips);
+                return !tooltips.empty();
+            },
+            limit);
     }
     // The parameters a file the player saved holds.
     LBeamvistaPars SavedParameters(const std::string& path)
@@ -155,16 +189,11 @@ TEST_F(ParameterDialogGuiTest, PropertiesChangeTheShowLiveAndSaveLoadAndResetThr
     ASSERT_EQ(
         session_.Run(std::string(ZYLGEN) + " --seconds 60 --servers 1 --channels 1 --still-circle " + show),
         0);
-    player_ =
-        session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", FileChooserLeakOptions(), ZYL_PLAYER, show});
-    ASSERT_GT(player_, 0);
-    ASSERT_TRUE(Shown(kFrameTitle));
-    frame_ = WindowTitled(kFrameTitle);
+    ASSERT_NO_FATAL_FAILURE(
+        StartPlayer({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", FileChooserLeakOptions(), ZYL_PLAYER, show}));
     ASSERT_TRUE(RingLit()) << "the circle is not where it should be";
 
-    KeysTo(frame_, "p");
-    ASSERT_TRUE(Shown(kDialogTitle));
-    dialog_ = WindowTitled(kDialogTitle);
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
     std::filesystem::create_directories(ZYL_SHOTS);
     session_.Run(std::string(ZYLSHOT) + " png " + ZYL_SHOTS + "/main.png " + dialog_);
     // Off the frame, so that the picture can be read.
@@ -203,10 +232,46 @@ TEST_F(ParameterDialogGuiTest, PropertiesChangeTheShowLiveAndSaveLoadAndResetThr
 
     // Quitting with the dialog open ends the player cleanly.
     KeysTo(frame_, "alt+F4");
-    int status = -1;
-    EXPECT_TRUE(XSession::PollUntil([&] { return waitpid(player_, &status, WNOHANG) == player_; }, 20s));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(session_.WaitForExit(player_, 20s), 0);
     player_ = -1;
+}
+
+// Save over a file that exists asks whether to replace it. The Save button's tooltip, shown
+// before the click, is not on the screen while the question is, not even with the pointer resting
+// on the button; after the question the button has its tooltip again and the dialog takes keys.
+TEST_F(ParameterDialogGuiTest, NoTooltipShowsWhileTheReplaceQuestionIsOpen)
+{
+    const std::string show = folder_ + "/show.zyl";
+    ASSERT_EQ(session_.Run(std::string(ZYLGEN) + " --seconds 60 --servers 1 --channels 1 " + show), 0);
+    ASSERT_NO_FATAL_FAILURE(
+        StartPlayer({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", FileChooserLeakOptions(), ZYL_PLAYER, show}));
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    session_.Run("xdotool windowmove --sync " + dialog_ + " 760 80");
+    const std::string saved = folder_ + "/saved.zyp";
+    ASSERT_NO_FATAL_FAILURE(FileCommand(kSave, "Save As", saved));
+
+    ASSERT_TRUE(TooltipShowsAt(kSave, 10s)) << "the Save button shows no tooltip";
+    session_.Run("xdotool click 1");
+    ASSERT_TRUE(Shown("Save As"));
+    const std::string chooser = WindowTitled("Save As");
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", saved));
+    std::string question;
+    ASSERT_TRUE(XSession::PollUntil(
+        [&] {
+            const std::vector<std::string> shown = ::WindowsTitled(session_, "Save As");
+            question = shown.size() == 1 && shown.front() != chooser ? shown.front() : std::string();
+            return !question.empty();
+        },
+        10s))
+        << "no question whether to replace " << saved;
+    EXPECT_FALSE(TooltipShowsAt(kSave, 3s)) << "a tooltip shows while the replace question is open";
+
+    session_.Run("xdotool windowactivate --sync " + question + " key Return");
+    ASSERT_TRUE(XSession::PollUntil([&] { return WindowTitled("Save As").empty(); }, 10s))
+        << "the replace question stays";
+    EXPECT_TRUE(TooltipShowsAt(kSave, 10s)) << "the Save button's tooltip does not come back";
+    TypeInto(kFogIntensity, "0.5");
+    EXPECT_FLOAT_EQ(SavedFogIntensity("after.zyp"), 0.5f) << "the dialog takes no keys after the question";
 }
 
 // Lines 99 pixels wide on ten channels make every tick of a software renderer outlast its period,
@@ -215,13 +280,8 @@ TEST_F(ParameterDialogGuiTest, TerminationEndsAPlayerWhoseTicksOutlastTheirPerio
 {
     const std::string show = folder_ + "/show.zyl";
     ASSERT_EQ(session_.Run(std::string(ZYLGEN) + " --seconds 60 " + show), 0);
-    player_ = session_.Start({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", ZYL_PLAYER, show});
-    ASSERT_GT(player_, 0);
-    ASSERT_TRUE(Shown(kFrameTitle));
-    frame_ = WindowTitled(kFrameTitle);
-    KeysTo(frame_, "p");
-    ASSERT_TRUE(Shown(kDialogTitle));
-    dialog_ = WindowTitled(kDialogTitle);
+    ASSERT_NO_FATAL_FAILURE(StartPlayer({"/usr/bin/env", "SDL_AUDIODRIVER=dummy", ZYL_PLAYER, show}));
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
     TypeInto(kLineWidth, "99");
     EXPECT_EQ(session_.Stop(player_, 30s), 0);
     player_ = -1;

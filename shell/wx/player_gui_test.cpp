@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <string>
@@ -121,10 +120,7 @@ TEST_F(PlayerGuiTest, TerminationAndClosingExitWithZero)
     player_ = session_.Start({ZYL_PLAYER});
     ASSERT_TRUE(XSession::PollUntil([this] { return !FrameId().empty(); }, kStartLimit));
     session_.Run("xdotool windowactivate --sync " + FrameId() + " key alt+F4");
-    int status = -1;
-    EXPECT_TRUE(
-        XSession::PollUntil([&] { return waitpid(player_, &status, WNOHANG) == player_; }, kEndLimit));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(session_.WaitForExit(player_, kEndLimit), 0);
     player_ = -1;
 }
 

@@ -9,7 +9,6 @@
 #include "show/sound_decoder.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -262,7 +261,7 @@ TEST_F(PlayerPlaybackGuiTest, KeysStepTheListPauseAndSwitchFullScreenAndExitTher
     EXPECT_TRUE(XSession::PollUntil([&] { return WindowsTitled(kPreviewTitle).empty(); }, 10s))
         << "Exit leaves full screen";
     EXPECT_TRUE(TitleShown(third)) << "and the player goes on";
-    EXPECT_EQ(waitpid(player_, nullptr, WNOHANG), 0);
+    EXPECT_FALSE(session_.WaitForExit(player_, 0ms)) << "the player ended";
 }
 
 // The Open dialog, from the preview's Ctrl+O, opening in the player's working folder: every show

@@ -9,9 +9,9 @@
 #include "shell/wx/test_support/player_windows.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,15 +93,14 @@ void StartAndEndWithout(const Missing& missing)
              missing.environment + " " + ZYL_PLAYER + " 2>" + said});
     ASSERT_GT(player, 0);
     std::string frame;
-    int status = 0;
-    bool ended = false;
+    std::optional<int> ended;
     XSession::PollUntil(
         [&] {
-            ended = waitpid(player, &status, WNOHANG) == player;
+            ended = session.WaitForExit(player, 0ms);
             return ended || !(frame = WindowTitled(session, kFrameTitle)).empty();
         },
         20s);
-    ASSERT_FALSE(ended) << "the player ended with status " << status << ": " << ReadFile(said);
+    ASSERT_FALSE(ended) << "the player ended with status " << *ended << ": " << ReadFile(said);
     ASSERT_FALSE(frame.empty()) << "no frame: " << ReadFile(said);
 
     // The skin draws the frame's decorations itself.

@@ -12,7 +12,6 @@
 #include "shell/wx/test_support/skin_pictures.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -471,10 +470,7 @@ TEST_F(SkinFrameGuiTest, MenuButtonOpensThePreviewsContextMenu)
     const Geometry g = FrameGeometry();
     session_.Run("xdotool mousemove --sync " + std::to_string(g.x + 25) + " " + std::to_string(g.y + 17) +
                  " sleep 0.3 click 1 sleep 1 key --delay 80 Up Return");
-    int status = -1;
-    EXPECT_TRUE(XSession::PollUntil([&] { return waitpid(player_, &status, WNOHANG) == player_; }, 10s))
-        << "Exit from the menu did not end the player";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(session_.WaitForExit(player_, 10s), 0) << "Exit from the menu did not end the player cleanly";
     player_ = -1;
 }
 

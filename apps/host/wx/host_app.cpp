@@ -6,6 +6,7 @@
 #include "apps/host/wx/host_frame.h"
 #include "platform/wx/app_setup_wx.h"
 #include "platform/wx/message_box_wx.h"
+#include "platform/wx/tooltips_under_modal_gtk.h"
 
 #include <wx/image.h>
 
@@ -95,6 +96,7 @@ void HostApp::ShowProblems(const std::vector<std::string>& problems)
 bool HostApp::OnInit()
 {
     ReportToolkitChecksOnStderr();
+    KeepTooltipsOffBlockedWindows();
     // The frame closes on SIGTERM and SIGINT, so the objects are let go in order. Set before the
     // objects are made: making one may wait for the settings database, and a signal must cut
     // that wait short and end the program as well.

@@ -43,6 +43,8 @@ class TempFolder
     }
 
     // A folder without write or search permission keeps its entries: give them back, top down.
+    // Only the forms that report into an error_code: the destructor runs this, and a folder whose
+    // reading fails part way gives back what was read so far rather than ending the program.
     static void MakeRemovable(const std::filesystem::path& folder)
     {
         std::error_code error;
@@ -50,8 +52,10 @@ class TempFolder
             return;
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, error);
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-            MakeRemovable(entry.path());
+        const std::filesystem::directory_iterator end;
+        for (std::filesystem::directory_iterator entry(folder, error); !error && entry != end;
+             entry.increment(error))
+            MakeRemovable(entry->path());
     }
 
     std::filesystem::path path_;

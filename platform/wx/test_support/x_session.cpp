@@ -111,12 +111,9 @@ std::string XSession::ServerFailure(pid_t server)
 {
     if (server < 0)
         return "Xvfb could not be started";
-    int status = 0;
     // A server that could not start has closed its end of the pipe on its way out.
-    if (PollUntil([&] { return waitpid(server, &status, WNOHANG) == server; }, kServerEnd)) {
-        std::erase(children_, server);
-        return "Xvfb ended before it reported a display (" + EndText(status) + ")";
-    }
+    if (const std::optional<int> status = WaitForExit(server, kServerEnd))
+        return "Xvfb ended before it reported a display (" + EndText(*status) + ")";
     return "Xvfb did not report a display within " + std::to_string(kServerStartMs / 1000) + " s";
 }
 
@@ -125,20 +122,17 @@ std::string XSession::StartWindowManager()
     const pid_t manager = Start({"openbox", "--sm-disable"});
     if (manager < 0)
         return std::string("openbox could not be started: ") + std::strerror(errno);
-    int status = 0;
-    bool ended = false;
+    std::optional<int> ended;
     // Ready once it lists what it supports: xdotool's activation asks for _NET_ACTIVE_WINDOW there,
     // and openbox names itself on the root window a moment before it fills that list.
     const bool ready = PollUntil(
         [&] {
-            ended = waitpid(manager, &status, WNOHANG) == manager;
+            ended = WaitForExit(manager, std::chrono::milliseconds(0));
             return ended || Run("xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW") == 0;
         },
         kWindowManagerReady);
-    if (ended) {
-        std::erase(children_, manager);
-        return "openbox ended before it was ready (" + EndText(status) + ")";
-    }
+    if (ended)
+        return "openbox ended before it was ready (" + EndText(*ended) + ")";
     if (!ready)
         return "openbox did not list _NET_ACTIVE_WINDOW on the root window within " +
                std::to_string(kWindowManagerReady.count()) + " s";
@@ -273,6 +267,15 @@ int XSession::Stop(pid_t pid, std::chrono::milliseconds limit)
         return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::optional<int> XSession::WaitForExit(pid_t pid, std::chrono::milliseconds limit)
+{
+    int status = 0;
+    if (!PollUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit))
+        return std::nullopt;
+    std::erase(children_, pid);
+    return status;
 }
 
 bool XSession::PollUntil(const std::function<bool()>& ready, std::chrono::milliseconds limit)

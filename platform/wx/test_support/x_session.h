@@ -5,8 +5,8 @@
 // GSETTINGS_BACKEND=memory, LIBGL_ALWAYS_SOFTWARE=1 and a settings database of the session's own,
 // and keep the rest of the test's environment, the sanitizers' options with it, so their leaks are
 // checked as the test's own are; a test that opens its windows in its own process moves onto the
-// display with UseInThisProcess. Every process the session started is ended, by its id, when it
-// goes.
+// display with UseInThisProcess. Every process the session started and has not seen end is ended,
+// by its id, when it goes.
 #pragma once
 
 #include "foundation/files/test_support/temp_folder.h"
@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ class XSession
     bool PointInto(const std::string& window, int x, int y) const;
     // Sends SIGTERM and waits (bounded) for the program's end: its exit status, or -1.
     int Stop(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Waits (bounded; no wait at all with a limit of 0) for a program the session started to end
+    // on its own, and forgets it once it has: a test that collects its program's end here leaves
+    // the session no id to signal, which by the session's end may be another process's. How the
+    // program ended as waitpid says (0: it exited with status 0), or nothing while it runs on.
+    std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds limit);
     // Asks `ready` every 50 ms until it is true or the limit passes.
     static bool PollUntil(const std::function<bool()>& ready, std::chrono::milliseconds limit);
 
