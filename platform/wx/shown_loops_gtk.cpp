@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/event.h>
+#include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/window.h>
 
@@ -13,44 +14,72 @@
 
 namespace {
 
-// The modal dialogs on the screen, innermost last. Once the loops are ended no dialog is shown:
-// what asked for one goes on as if it had been closed at once (the start-up opens every show of
-// the command line, each with its box, and every box would otherwise wait for an end of its own).
+// The modal dialogs on the screen, innermost last, each with where its loop runs. Once the loops
+// are ended no dialog is shown: what asked for one goes on as if it had been closed at once (the
+// start-up opens every show of the command line, each with its box, and every box would otherwise
+// wait for an end of its own).
 class ShownModalDialogs final : public wxModalDialogHook
 {
   public:
-    void EndAll()
+    void BeginEnding() { ending_ = true; }
+    // Ends the innermost dialog; unless `underOthers`, only while its loop is the one that runs
+    // the events now, not a loop or a yield inside it. True when there was one.
+    bool EndInnermost(bool underOthers)
     {
-        ending_ = true;
-        // A copy is walked: a dialog that ended at once would leave the list.
-        const std::vector<wxDialog*> shown = shown_;
-        for (auto dialog = shown.rbegin(); dialog != shown.rend(); ++dialog)
-            End(**dialog);
+        if (shown_.empty())
+            return false;
+        const Shown innermost = shown_.back();
+        if (!underOthers && g_main_depth() > innermost.depth + 1)
+            return false;
+        End(innermost);
+        return true;
     }
-    bool Holds(const wxDialog* dialog) const { return std::ranges::find(shown_, dialog) != shown_.end(); }
+    bool Holds(const wxDialog* dialog) const
+    {
+        return std::ranges::find(shown_, dialog, &Shown::dialog) != shown_.end();
+    }
 
   protected:
     int Enter(wxDialog* dialog) override
     {
         if (ending_)
             return wxID_CANCEL;
-        shown_.push_back(dialog);
+        shown_.push_back({dialog, g_main_depth(), wxEventLoopBase::GetActive()});
         return wxID_NONE;
     }
-    void Exit(wxDialog* dialog) override { std::erase(shown_, dialog); }
+    void Exit(wxDialog* dialog) override
+    {
+        std::erase_if(shown_, [dialog](const Shown& s) { return s.dialog == dialog; });
+    }
 
   private:
-    static void End(wxDialog& dialog)
+    struct Shown
     {
+        wxDialog* dialog;
+        // The depth of dispatching at which it was asked for: its loop runs one deeper.
+        int depth;
+        // The loop that ran when it was asked for; its own loop is another.
+        wxEventLoopBase* outerLoop;
+    };
+
+    // The toolkit's EndModal leaves only the loop that runs innermost: a dialog ended while
+    // another ran inside it is hidden and no longer modal, but its loop runs on until it is left
+    // once it is the innermost again.
+    static void End(const Shown& shown)
+    {
+        wxDialog& dialog = *shown.dialog;
+        wxEventLoopBase* running = wxEventLoopBase::GetActive();
         // The message and file boxes are the toolkit's own dialogs, which end on a response.
         GtkWidget* widget = static_cast<GtkWidget*>(dialog.GetHandle());
-        if (widget != nullptr && GTK_IS_DIALOG(widget))
+        if (!dialog.IsModal() && running != nullptr && running != shown.outerLoop)
+            running->Exit(wxID_CANCEL);
+        else if (widget != nullptr && GTK_IS_DIALOG(widget))
             gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
         else if (dialog.IsModal())
             dialog.EndModal(wxID_CANCEL);
     }
 
-    std::vector<wxDialog*> shown_;
+    std::vector<Shown> shown_;
     bool ending_ = false;
 };
 
@@ -66,15 +95,16 @@ GtkMenuShell* RootShellOf(GtkMenu* menu)
     return shell;
 }
 
-// A popup menu's loop runs until the menu is hidden: each shown menu sits in a popup window of
-// its own, which the toolkit lists with the other top-level windows.
-void CloseShownMenus()
+// A popup menu's loop runs until the menu is hidden: each menu sits in a popup window of its own,
+// which the toolkit lists with the other top-level windows and shows while the menu is open (a
+// menu of a menu bar keeps its window, hidden, while it is closed). True when one was shown.
+bool CloseShownMenus()
 {
     std::vector<GtkMenuShell*> roots;
     GList* windows = gtk_window_list_toplevels();
     for (GList* window = windows; window != nullptr; window = window->next) {
         GtkWidget* child = gtk_bin_get_child(GTK_BIN(window->data));
-        if (child == nullptr || !GTK_IS_MENU(child) || !gtk_widget_get_visible(child))
+        if (child == nullptr || !GTK_IS_MENU(child) || !gtk_widget_get_visible(GTK_WIDGET(window->data)))
             continue;
         GtkMenuShell* root = RootShellOf(GTK_MENU(child));
         if (std::ranges::find(roots, root) == roots.end())
@@ -85,10 +115,12 @@ void CloseShownMenus()
         gtk_menu_shell_cancel(root);
         g_object_unref(root);
     }
+    return !roots.empty();
 }
 
 // Closing a modeless dialog does what its close box does; a box whose close is refused stays.
-void CloseModelessDialogs()
+// True when one was shown.
+bool CloseModelessDialogs()
 {
     std::vector<wxDialog*> shown;
     for (auto node = wxTopLevelWindows.GetFirst(); node != nullptr; node = node->GetNext()) {
@@ -102,6 +134,7 @@ void CloseModelessDialogs()
         if (wxTopLevelWindows.Find(dialog) != nullptr && !wxTheApp->IsScheduledForDestruction(dialog))
             dialog->Close();
     }
+    return !shown.empty();
 }
 
 // A drag (the slider's knob held, the 3-D view dragged) ends as when another program takes the
@@ -130,10 +163,15 @@ void WatchShownLoops()
 void EndShownLoops()
 {
     WatchShownLoops();
-    g_shownModalDialogs->EndAll();
-    CloseShownMenus();
-    CloseModelessDialogs();
+    g_shownModalDialogs->BeginEnding();
     EndMouseCapture();
+    // Nothing opens over a shown menu: it holds the pointer and the keys.
+    if (CloseShownMenus() || g_shownModalDialogs->EndInnermost(false))
+        return;
+    // Inside the innermost dialog's loop runs something of an event's own: the pump of a modeless
+    // box, which ends with the box. What no step can end is waited for under the dialog ended.
+    if (!CloseModelessDialogs())
+        g_shownModalDialogs->EndInnermost(true);
 }
 
 bool InsideNestedLoop()

@@ -11,8 +11,10 @@
 
 // Starts watching the modal dialogs the toolkit shows; once per process, before any is shown.
 void WatchShownLoops();
-// Ends every loop on the screen. From the first call on, a modal dialog that is asked for ends
-// at once as if cancelled.
+// Ends the innermost loop on the screen, and with it nothing that runs around it: the toolkit
+// leaves only the loop that runs innermost, so each loop ends once the loops inside it have
+// returned. Called again, after the events, until InsideNestedLoop() is false. From the first
+// call on, a modal dialog that is asked for ends at once as if cancelled.
 void EndShownLoops();
 // Whether the GUI thread is inside a loop of an event's own (a dialog's, a menu's, a box's pump)
 // or not yet in the program's main loop: what runs now must not take down what runs that loop.

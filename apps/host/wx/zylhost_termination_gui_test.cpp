@@ -1,8 +1,9 @@
 // One SIGTERM ends the real zylhost with status 0 whatever loop it sits in: the control's context
 // menu, a menu of the container's menu bar, the control's modal dialogs (Properties, About, the
-// property list), the player on the whole screen, and the box that computes the control's fog,
-// which ends as its Abort ends it: no noise cube is left behind. Each state is reached by a
-// user's input in a container of its own on one display; it must end within the suite's limit.
+// property list, and the property list's value box over it), the player on the whole screen, and
+// the box that computes the control's fog, which ends as its Abort ends it: no noise cube is left
+// behind. Each state is reached by a user's input in a container of its own on one display; it
+// must end within the suite's limit.
 // A quit sent while the fog box computes waits for the box's end, as it waits for a menu's.
 #include "apps/host/wx/test_support/zylhost_fixture.h"
 #include "shell/wx/test_support/parameter_dialog_layout.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -20,6 +22,11 @@ using namespace zylhost_test;
 
 constexpr const char* kFrameTitle = "zylhost - page.html";
 constexpr const char* kFogBoxTitle = "Beam Vista";
+// The property list, and the box over it that asks for a property's new value, share a title.
+constexpr const char* kPropertyListTitle = "Property List";
+// A point of the property list's third row, LineWidth.
+constexpr int kLineWidthRowX = 60;
+constexpr int kLineWidthRowY = 100;
 
 class ZylhostTerminationGuiTest : public ZylhostFixture
 {
@@ -46,6 +53,16 @@ class ZylhostTerminationGuiTest : public ZylhostFixture
     bool Shown(const std::string& title)
     {
         return XSession::PollUntil([&] { return !WindowId(title).empty(); }, 20s);
+    }
+    size_t WindowsTitled(const std::string& title) const
+    {
+        std::string titles;
+        session_.Run(std::string(ZYLSHOT) + " titles", &titles);
+        std::istringstream lines(titles);
+        size_t count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line.ends_with(" " + title) ? 1 : 0;
+        return count;
     }
     void Keys(const std::string& keys)
     {
@@ -84,6 +101,24 @@ class ZylhostTerminationGuiTest : public ZylhostFixture
                      std::to_string(kFogDialogSize.y));
         return ClickAt(dialog, kTrue3dFog.x, kTrue3dFog.y) && Shown(kFogBoxTitle);
     }
+
+    // The property list from Alt+C, L, and a double click on its LineWidth row opens the box that
+    // asks for the row's new value; a double click that a busy container took for two clicks is
+    // made again.
+    bool OpenValueBoxOverThePropertyList()
+    {
+        Keys("alt+c l");
+        if (!Shown(kPropertyListTitle))
+            return false;
+        const std::string list = WindowId(kPropertyListTitle);
+        return XSession::PollUntil(
+            [&] {
+                return session_.PointInto(list, kLineWidthRowX, kLineWidthRowY) &&
+                       session_.Run("xdotool click --repeat 2 --delay 80 1") == 0 &&
+                       XSession::PollUntil([&] { return WindowsTitled(kPropertyListTitle) == 2; }, 3s);
+            },
+            20s);
+    }
 };
 
 TEST_F(ZylhostTerminationGuiTest, OneTerminationEndsTheContainerInEveryLoopItCanSitIn)
@@ -113,8 +148,9 @@ TEST_F(ZylhostTerminationGuiTest, OneTerminationEndsTheContainerInEveryLoopItCan
         {"the property list",
          [this] {
              Keys("alt+c l");
-             return Shown("Property List");
+             return Shown(kPropertyListTitle);
          }},
+        {"the property list's value box over it", [this] { return OpenValueBoxOverThePropertyList(); }},
         {"the player on the whole screen",
          [this] {
              return Ask("set FullScreen 1") == "ok" &&
