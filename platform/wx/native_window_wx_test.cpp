@@ -180,11 +180,22 @@ TEST_F(NativeWindowWxTest, ThePointerShowsWhatEachPartOfTheBandDoes)
         {kOuterWidth - 2, 1, "top_right_corner"},
         {1, kOuterHeight - 2, "bottom_left_corner"},
     };
+    // The server may still be placing the window as the pointer comes to rest: the pointer then
+    // rests on another part than the one asked for, and shows that part's shape until it moves.
+    // Where the shape does not come, the pointer moves on the spot as a hand would: one pixel to
+    // the left, which is the same part in every case, and back.
+    constexpr int kTries = 3;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        PointAt(c.x, c.y);
         std::string shape;
-        EXPECT_TRUE(PumpUntil([&] { return (shape = PointerShapeName(display)) == c.shape; }, 10s)) << shape;
+        bool shown = false;
+        for (int attempt = 0; attempt < kTries && !shown; ++attempt) {
+            if (attempt > 0)
+                PointAt(c.x - 1, c.y);
+            PointAt(c.x, c.y);
+            shown = PumpUntil([&] { return (shape = PointerShapeName(display)) == c.shape; }, 4s);
+        }
+        EXPECT_TRUE(shown) << shape;
     }
     EXPECT_EQ(sink_.asked,
               (std::vector<FrameHit>{FrameHit::kLeft, FrameHit::kTop, FrameHit::kBottom,
