@@ -259,14 +259,13 @@ int XSession::Stop(pid_t pid, std::chrono::milliseconds limit)
     std::erase(children_, pid);
     if (kill(pid, SIGTERM) != 0)
         return -1;
-    int status = 0;
-    const bool ended = PollUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit);
-    if (!ended) {
+    const std::optional<int> status = WaitForExit(pid, limit);
+    if (!status) {
         kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+        waitpid(pid, nullptr, 0);
         return -1;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 std::optional<int> XSession::WaitForExit(pid_t pid, std::chrono::milliseconds limit)
