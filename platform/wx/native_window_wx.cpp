@@ -8,6 +8,7 @@
 #include "platform/wx/virtual_keys_wx.h"
 
 #include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/cursor.h>
 #include <wx/dcclient.h>
 #include <wx/dnd.h>
@@ -15,8 +16,10 @@
 #include <wx/glcanvas.h>
 #include <wx/icon.h>
 
-// The drawing area. It outlives its owner only while the toolkit finishes destroying it, so every
-// handler asks whether the owner is still there.
+#include <utility>
+
+// The drawing area. It outlives its owner while its own handlers or the toolkit finish with it, so
+// every handler asks whether the owner is still there.
 class WxPreviewCanvas final : public wxGLCanvas
 {
   public:
@@ -70,9 +73,49 @@ class WxPreviewCanvas final : public wxGLCanvas
         });
     }
 
+    // The toolkit tells of the end only from its own destructor, after this one, when the canvas
+    // is deleted without Destroy() (as a deferred deletion is): its handler would meet a canvas
+    // that is gone.
+    ~WxPreviewCanvas() override { SendDestroyEvent(); }
+
     bool AcceptsFocus() const override { return takesFocus_; }
     void Detach() { owner_ = nullptr; }
     WxNativeWindow* Owner() const { return owner_; }
+
+    // Marks the time one of the canvas's own handlers runs.
+    class HandlerScope
+    {
+      public:
+        explicit HandlerScope(WxPreviewCanvas& canvas) : canvas_(canvas) { ++canvas_.handlersRunning_; }
+        ~HandlerScope() { canvas_.LeaveHandler(); }
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+
+      private:
+        WxPreviewCanvas& canvas_;
+    };
+
+    bool ProcessEvent(wxEvent& event) override
+    {
+        const HandlerScope scope(*this);
+        return wxGLCanvas::ProcessEvent(event);
+    }
+
+    // Destroys the window the canvas lives in: the canvas itself, or the top-level frame round it.
+    // A handler of the canvas may be what asks for it (a command chosen from the popup that the
+    // canvas showed makes the preview anew), and the toolkit goes on using the canvas after its
+    // handlers: the window is then only hidden, and deleted once the last of them has returned.
+    void DestroyOuter(wxWindow* outer)
+    {
+        if (HasCapture())
+            ReleaseMouse();
+        outer->Hide();
+        if (handlersRunning_ == 0) {
+            outer->Destroy();
+            return;
+        }
+        outerToDestroy_ = outer;
+    }
 
   private:
     struct ButtonEvent
@@ -135,8 +178,18 @@ class WxPreviewCanvas final : public wxGLCanvas
             e.Skip();
     }
 
+    void LeaveHandler()
+    {
+        // Deleted when the event loop is next idle: by then the toolkit's own code round the
+        // handler has returned too.
+        if (--handlersRunning_ == 0 && outerToDestroy_ != nullptr)
+            wxTheApp->ScheduleForDestruction(std::exchange(outerToDestroy_, nullptr));
+    }
+
     WxNativeWindow* owner_;
     bool takesFocus_;
+    int handlersRunning_ = 0;
+    wxWindow* outerToDestroy_ = nullptr;
 };
 
 // The top-level window around a popup or full-screen canvas. Closing it by the window manager only
@@ -270,6 +323,7 @@ class PathDropTarget final : public wxFileDropTarget
     explicit PathDropTarget(WxPreviewCanvas& canvas) : canvas_(canvas) {}
     bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override
     {
+        const WxPreviewCanvas::HandlerScope scope(canvas_);
         WxNativeWindow* owner = canvas_.Owner();
         if (owner == nullptr)
             return false;
@@ -390,12 +444,17 @@ void WxNativeWindow::Destroy()
     if (canvas_ == nullptr)
         return;
     WxPreviewCanvas* canvas = canvas_;
-    WxPreviewFrame* frame = frame_;
+    wxWindow* outer = Outer();
     // The owner hears of it first, while the canvas can still be named; then the toolkit's windows
     // go without reporting to anybody.
-    OnCanvasDestroyed();
-    if (frame == nullptr)
-        canvas->Destroy();
+    canvas->Detach();
+    canvas_ = nullptr;
+    if (frame_ != nullptr) {
+        frame_->Detach();
+        frame_ = nullptr;
+    }
+    sink_.OnDestroyed();
+    canvas->DestroyOuter(outer);
 }
 
 void WxNativeWindow::Show(bool show)

@@ -6,16 +6,20 @@
 #include "platform/wx/native_window_wx.h"
 
 #include "foundation/errors/c_error.h"
+#include "platform/core/ui_input.h"
 #include "platform/wx/test_support/pointer_shape.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/glcanvas.h>
+#include <wx/weakref.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -246,6 +250,57 @@ TEST(NativeWindowWxShowTest, EachKindTellsOfItsHidingAndShowingOnceButNotOfItsEn
         wxTheApp->Yield(true);
         EXPECT_TRUE(sink.destroyed);
         EXPECT_EQ(sink.shows.size(), 2u) << "a window that goes is not hidden first";
+    }
+    parent->Destroy();
+    wxTheApp->Yield(true);
+}
+
+// Destroys its window from inside the window's own handler of a right press, as a command chosen
+// from the popup that the press showed does when it makes the preview anew.
+class SelfDestroyingSink final : public NativeWindowSink
+{
+  public:
+    void OnMouseButton(uint32_t button, bool down, bool, const UiMouseEvent&) override
+    {
+        if (button == kUiRightButton && down)
+            window.reset();
+    }
+    void OnDestroyed() override { destroyed = true; }
+    std::unique_ptr<WxNativeWindow> window;
+    bool destroyed = false;
+};
+
+TEST(NativeWindowWxDestroyTest, AWindowThatItsOwnHandlerDestroysGoesOnceTheHandlerHasReturned)
+{
+    if (wxTheApp == nullptr)
+        GTEST_SKIP() << "no display";
+    auto* parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(0, 0), wxSize(kWidth, kHeight));
+    parent->Show();
+    for (const NativeWindowKind kind :
+         {NativeWindowKind::Child, NativeWindowKind::Popup, NativeWindowKind::FullScreen}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        SelfDestroyingSink sink;
+        NativeWindowSpec spec;
+        spec.kind = kind;
+        spec.parent = UiWindowId(static_cast<wxWindow*>(parent));
+        spec.rect = kind == NativeWindowKind::Child ? UiRect{0, 0, kWidth, kHeight} : kPlace;
+        spec.gl.forceGeneric = true;
+        CError error;
+        sink.window = WxNativeWindow::Create(spec, sink, error);
+        ASSERT_TRUE(sink.window) << error.Message().CStr();
+        sink.window->Show(true);
+        ASSERT_TRUE(PumpUntil([&] { return sink.window->IsOnScreen(); }, 10s));
+        wxGLCanvas* canvas = sink.window->Canvas();
+        const wxWeakRef<wxWindow> outer =
+            wxGetTopLevelParent(canvas) == parent ? canvas : canvas->GetParent();
+
+        wxMouseEvent press(wxEVT_RIGHT_DOWN);
+        press.SetEventObject(canvas);
+        canvas->HandleWindowEvent(press);
+        EXPECT_TRUE(sink.destroyed);
+        ASSERT_TRUE(outer) << "deleted under its own handler";
+        EXPECT_FALSE(outer->IsShown()) << "still on the screen";
+        EXPECT_TRUE(PumpUntil([&] { return !outer; }, 10s)) << "never deleted";
     }
     parent->Destroy();
     wxTheApp->Yield(true);
