@@ -846,18 +846,19 @@ bool SettingsStore::EndWriteGroup(bool commit)
 SettingsWriteGroup::SettingsWriteGroup(std::shared_ptr<SettingsStore> store) : store_(std::move(store))
 {
     begun_ = store_->BeginWriteGroup();
+    open_ = begun_;
 }
 
 SettingsWriteGroup::~SettingsWriteGroup()
 {
-    if (begun_) {
+    if (open_) {
         store_->EndWriteGroup(false);
     }
 }
 
 bool SettingsWriteGroup::Commit()
 {
-    const bool committed = begun_ && store_->EndWriteGroup(true);
-    begun_ = false;
+    const bool committed = open_ && store_->EndWriteGroup(true);
+    open_ = false;
     return committed;
 }
