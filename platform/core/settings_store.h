@@ -24,7 +24,8 @@
 //   that may only be read (a read-only file or folder) answers reads and refuses writes. No call
 //   throws.
 // - One store object may be used from several threads; its calls are serialised.
-// - A failure leaves SQLite's own reason in LastError().
+// - A failure leaves SQLite's own reason in LastError(); a file left alone, whose it is (another
+//   program's, or a newer version's of this one).
 // - CurrentSettingsStore() is the process's store; SetSettingsStore() and ScopedSettingsStore put
 //   another in place (tests use a temporary database), while no other thread uses the store.
 #pragma once
