@@ -207,11 +207,14 @@ bool UpdateRegistryAll(bool registering, const std::string& modulePath)
 // Each registration and unregistration is one write transaction of the store: run by several
 // programs at once, they come one after the other, and none deletes a key that another has just
 // opened to write into. One that fails returns before the commit, and so leaves nothing of itself.
-// The commit ends the last step, the classes', and a failed one is theirs.
+// Without its transaction (another is open on the store, or the store cannot be written) it writes
+// nothing, since its writes would join the open one: the type library, its first step, is then
+// what could not be written, as where the store refuses every write. The commit ends the last
+// step, the classes', and a failed one is theirs.
 HRESULT RegisterControlModule(const std::string& modulePath)
 {
     SettingsWriteGroup group(CurrentSettingsStore());
-    if (!RegisterTypeLib(modulePath)) {
+    if (!group.Begun() || !RegisterTypeLib(modulePath)) {
         return SELFREG_E_TYPELIB;
     }
     if (!UpdateRegistryAll(true, modulePath)) {
@@ -223,7 +226,7 @@ HRESULT RegisterControlModule(const std::string& modulePath)
 HRESULT UnregisterControlModule()
 {
     SettingsWriteGroup group(CurrentSettingsStore());
-    if (!UnregisterTypeLib()) {
+    if (!group.Begun() || !UnregisterTypeLib()) {
         return SELFREG_E_TYPELIB;
     }
     if (!UpdateRegistryAll(false, std::string())) {

@@ -8,8 +8,10 @@
 #include <string>
 
 // modulePath: the library's own file, the in-process server of both classes. S_OK, or
-// SELFREG_E_TYPELIB when the type library could not be registered, SELFREG_E_CLASS when a class
-// could not (or the whole could not be committed); a failure leaves the store as it was.
+// SELFREG_E_TYPELIB when the type library could not be registered (also when the store would not
+// begin the registration's write group: another group is open on it, or it cannot be written),
+// SELFREG_E_CLASS when a class could not (or the whole could not be committed); a failure leaves
+// the store as it was.
 HRESULT RegisterControlModule(const std::string& modulePath);
 // The same codes, and a failure again leaves the store as it was; a type library that is not
 // registered gives SELFREG_E_TYPELIB. The categories, the extension's content type, the full-page

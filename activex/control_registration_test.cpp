@@ -223,6 +223,38 @@ TEST_F(ControlRegistrationTest, ARegistrationThatFailsOnItsWayLeavesNothingOfIts
     }
 }
 
+// A (un)registration made while another write group is open on the store has its own group refused:
+// it writes nothing, so none of its writes joins the open group, whose commit keeps only its own.
+TEST_F(ControlRegistrationTest, ARegistrationWhileAnotherGroupIsOpenWritesNothing)
+{
+    const struct
+    {
+        const char* what;
+        bool registered;
+        std::function<HRESULT()> run;
+    } cases[] = {
+        {"registering", false, [] { return RegisterControlModule(kModule); }},
+        {"unregistering", true, [] { return UnregisterControlModule(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporarySettingsStore store;
+        if (c.registered) {
+            ASSERT_EQ(RegisterControlModule(kModule), S_OK);
+        }
+        std::vector<std::string> expected = Dump();
+        {
+            SettingsWriteGroup open(CurrentSettingsStore());
+            ASSERT_TRUE(
+                LRegKey::LRegKeyWithRoot(SettingsRoot::ClassesRoot, "Open", true).WriteString("Own", "kept"));
+            EXPECT_EQ(c.run(), SELFREG_E_TYPELIB);
+            EXPECT_TRUE(open.Commit());
+        }
+        expected.push_back("Open|Own=kept");
+        EXPECT_EQ(Dump(), Sorted(expected));
+    }
+}
+
 TEST_F(ControlRegistrationTest, AStoreThatRefusesWritesFailsAtTheTypeLibrary)
 {
     const std::string path = SettingsStore::DefaultPath();

@@ -62,15 +62,30 @@ SettingsSchema SettingsSchemaOf(int64_t version, const std::vector<std::string>&
     if (statements.empty() && version == 0) {
         return SettingsSchema::Empty;
     }
-    if (version == kCurrentVersion &&
-        statements == std::vector<std::string>{kCreateKeys, kCreateValues, kCreateSequence}) {
+    const bool currentTables =
+        statements == std::vector<std::string>{kCreateKeys, kCreateValues, kCreateSequence};
+    if (version == kCurrentVersion && currentTables) {
         return SettingsSchema::Current;
+    }
+    if (version > kCurrentVersion && currentTables) {
+        return SettingsSchema::Newer;
     }
     if (version == kFormerVersion &&
         statements == std::vector<std::string>{kFormerCreateKeys, kCreateValues}) {
         return SettingsSchema::Former;
     }
     return SettingsSchema::Foreign;
+}
+
+bool IsSettingsSchemaLeftAlone(SettingsSchema schema)
+{
+    return schema == SettingsSchema::Newer || schema == SettingsSchema::Foreign;
+}
+
+std::string SettingsSchemaRefusal(SettingsSchema schema)
+{
+    return schema == SettingsSchema::Newer ? "the database was written by a newer version of this program"
+                                           : "the database belongs to another program";
 }
 
 bool MakeSettingsSchema(sqlite3* db)

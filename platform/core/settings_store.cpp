@@ -310,7 +310,7 @@ SettingsStore::Database::OpenReadOnly(const std::string& path, std::string& reas
             return database;
         }
         reason = !database->Unreadable().empty()   ? database->Unreadable()
-                 : seen == SettingsSchema::Foreign ? "the database belongs to another program"
+                 : IsSettingsSchemaLeftAlone(seen) ? SettingsSchemaRefusal(seen)
                                                    : database->Reason();
         if (wait.Over()) {
             return nullptr;
@@ -328,7 +328,7 @@ SettingsStore::Database::Setup SettingsStore::Database::SetUp()
         return Setup::Failed;
     }
     // A file we cannot read here may still be read without writing.
-    if (content == SettingsSchema::Foreign || sqlite3_db_readonly(db_, "main") != 0) {
+    if (IsSettingsSchemaLeftAlone(content) || sqlite3_db_readonly(db_, "main") != 0) {
         return Setup::ReadOnly;
     }
     if (content != SettingsSchema::Current) {
@@ -347,9 +347,9 @@ SettingsStore::Database::Setup SettingsStore::Database::SetUp()
     return Setup::Ready;
 }
 
-// Ready once the schema is whole and current; ReadOnly when another program made the file its own
-// meanwhile, or when a file of the former schema could not be brought up (a full disk): its
-// settings are still read.
+// Ready once the schema is whole and current; ReadOnly when another program, or a newer version of
+// this one, made the file its own meanwhile, or when a file of the former schema could not be
+// brought up (a full disk): its settings are still read.
 SettingsStore::Database::Setup SettingsStore::Database::MakeSchema()
 {
     // The former key table is dropped under its values: with foreign keys on, that would delete
@@ -369,7 +369,7 @@ SettingsStore::Database::Setup SettingsStore::Database::MakeSchema()
             return Setup::Ready;
         }
         // Left to it as if found at the first look.
-        if (content == SettingsSchema::Foreign && !lockMet_) {
+        if (IsSettingsSchemaLeftAlone(content) && !lockMet_) {
             RollBack();
             return Setup::ReadOnly;
         }
@@ -395,9 +395,10 @@ bool SettingsStore::Database::Configure()
 }
 
 // Ours (current or former): a schema version of ours and exactly its tables, as we made them (a
-// table of that name that compares names another way is not ours). Empty: a new file (no schema
-// objects, version 0). Anything else, also a file that cannot be read as a database, is another
-// program's and stays as it is.
+// table of that name that compares names another way is not ours). Newer: exactly the present
+// tables at a higher version. Empty: a new file (no schema objects, version 0). Anything else, also
+// a file that cannot be read as a database, is another program's. Newer and another program's
+// files stay as they are.
 SettingsSchema SettingsStore::Database::Inspect()
 {
     // One statement, so that the objects and the version come from the same moment: another
@@ -846,18 +847,19 @@ bool SettingsStore::EndWriteGroup(bool commit)
 SettingsWriteGroup::SettingsWriteGroup(std::shared_ptr<SettingsStore> store) : store_(std::move(store))
 {
     begun_ = store_->BeginWriteGroup();
+    open_ = begun_;
 }
 
 SettingsWriteGroup::~SettingsWriteGroup()
 {
-    if (begun_) {
+    if (open_) {
         store_->EndWriteGroup(false);
     }
 }
 
 bool SettingsWriteGroup::Commit()
 {
-    const bool committed = begun_ && store_->EndWriteGroup(true);
-    begun_ = false;
+    const bool committed = open_ && store_->EndWriteGroup(true);
+    open_ = false;
     return committed;
 }

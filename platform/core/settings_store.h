@@ -24,7 +24,8 @@
 //   that may only be read (a read-only file or folder) answers reads and refuses writes. No call
 //   throws.
 // - One store object may be used from several threads; its calls are serialised.
-// - A failure leaves SQLite's own reason in LastError().
+// - A failure leaves SQLite's own reason in LastError(); a file left alone, whose it is (another
+//   program's, or a newer version's of this one).
 // - CurrentSettingsStore() is the process's store; SetSettingsStore() and ScopedSettingsStore put
 //   another in place (tests use a temporary database), while no other thread uses the store.
 #pragma once
@@ -117,7 +118,8 @@ std::string SettingsDatabaseHeldReason();
 // succeeds or fails alone; Commit() keeps what succeeded, and a group that ends without it undoes
 // all of it (a failure on the way returns early and leaves nothing half done). One at a time on a
 // store: a second one while one is open, nested or on another thread, is refused at once, without
-// touching the open one (it begins nothing, its Commit() returns false, its end undoes nothing).
+// touching the open one (it begins nothing, Begun() and its Commit() return false, its end undoes
+// nothing); its maker returns before writing, since its writes would join the open group.
 // Make a group's calls on the thread that made it (another thread's calls would join it).
 class SettingsWriteGroup
 {
@@ -128,10 +130,14 @@ class SettingsWriteGroup
     SettingsWriteGroup(const SettingsWriteGroup&) = delete;
     SettingsWriteGroup& operator=(const SettingsWriteGroup&) = delete;
 
+    // False when the group was refused or the store cannot be written. Make no writes for a group
+    // that did not begin: each would stand alone, or join the group that is open.
+    bool Begun() const { return begun_; }
     // Ends the group now; false when it could not be begun or its writes could not be committed.
     bool Commit();
 
   private:
     std::shared_ptr<SettingsStore> store_;
     bool begun_ = false;
+    bool open_ = false;
 };

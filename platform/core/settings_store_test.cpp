@@ -687,27 +687,46 @@ std::string FileBytes(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST_F(SettingsStoreTest, DatabaseOfAnotherProgramIsLeftUntouched)
+// A file that the store cannot use is left exactly as it is, and the store says why: tables of
+// another program, or its own present tables, word for word, at a version that only a newer
+// version of this program writes.
+TEST_F(SettingsStoreTest, AFileItCannotUseIsLeftUntouchedAndSaysWhy)
 {
+    constexpr char kAnotherProgram[] = "the database belongs to another program";
+    constexpr char kNewerVersion[] = "the database was written by a newer version of this program";
     struct Case
     {
         const char* name;
+        bool madeByTheStore; // sql then changes the store's own new file
         const char* sql;
+        const char* said;
     };
     const Case cases[] = {
-        {"other tables", "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('kept');"},
-        {"our tables and one more",
+        {"other tables", false, "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('kept');",
+         kAnotherProgram},
+        {"our tables and one more", false,
          "CREATE TABLE setting_keys(id INTEGER PRIMARY KEY); CREATE TABLE setting_values(key INTEGER);"
-         "CREATE TABLE extra(x); PRAGMA user_version = 1;"},
-        {"our names, another version",
+         "CREATE TABLE extra(x); PRAGMA user_version = 1;",
+         kAnotherProgram},
+        {"our names, another version", false,
          "CREATE TABLE setting_keys(id INTEGER PRIMARY KEY); CREATE TABLE setting_values(key INTEGER);"
-         "PRAGMA user_version = 7;"},
-        {"no tables, another version", "PRAGMA user_version = 3;"},
-        {"a view", "CREATE VIEW numbers AS SELECT 1;"},
+         "PRAGMA user_version = 7;",
+         kAnotherProgram},
+        {"no tables, another version", false, "PRAGMA user_version = 3;", kAnotherProgram},
+        {"a view", false, "CREATE VIEW numbers AS SELECT 1;", kAnotherProgram},
+        {"our present tables, a newer version", true, "PRAGMA user_version = 3;", kNewerVersion},
+        {"our present tables and one more, a newer version", true,
+         "CREATE TABLE extra(x); PRAGMA user_version = 3;", kAnotherProgram},
     };
+    const fs::path log = StorePath().string() + "-wal";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(StorePath());
+        for (const fs::path& file : {StorePath(), log, fs::path(StorePath().string() + "-shm")}) {
+            fs::remove(file);
+        }
+        if (c.madeByTheStore) {
+            ASSERT_TRUE(SettingsStore(StorePath().string()).IsOpen());
+        }
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
@@ -716,10 +735,16 @@ TEST_F(SettingsStoreTest, DatabaseOfAnotherProgramIsLeftUntouched)
         {
             SettingsStore store(StorePath().string());
             ExpectUnusable(store);
+            EXPECT_EQ(store.LastError(), c.said);
         }
-        // Not even switched to another journal mode.
         EXPECT_EQ(FileBytes(StorePath()), before);
-        EXPECT_FALSE(fs::exists(StorePath().string() + "-wal"));
+        // Not even switched to another journal mode. Reading a file that is in WAL mode already
+        // leaves SQLite's empty log beside it, with nothing written there.
+        if (c.madeByTheStore) {
+            EXPECT_TRUE(!fs::exists(log) || fs::file_size(log) == 0);
+        } else {
+            EXPECT_FALSE(fs::exists(log));
+        }
     }
 }
 

@@ -68,9 +68,11 @@ TEST_F(SettingsWriteGroupTest, ANestedGroupIsRefusedAndTheOpenOneKeepsItsWrites)
         ASSERT_TRUE(Stored(names).empty());
         {
             SettingsWriteGroup outer(store_);
+            EXPECT_TRUE(outer.Begun());
             EXPECT_TRUE(Write("first"));
             {
                 SettingsWriteGroup inner(store_);
+                EXPECT_FALSE(inner.Begun());
                 EXPECT_TRUE(Write("second"));
                 if (c.innerCommits) {
                     EXPECT_FALSE(inner.Commit()) << "refused, so it has nothing of its own to commit";
@@ -94,14 +96,17 @@ TEST_F(SettingsWriteGroupTest, AGroupFromAnotherThreadIsRefusedWhileOneIsOpen)
         SCOPED_TRACE(commit ? "the open group committed" : "the open group undone");
         store_->DeleteKey(SettingsRoot::CurrentUser, kKey);
         ASSERT_TRUE(Stored(names).empty());
+        bool secondBegun = true;
         bool secondCommitted = true;
         {
             SettingsWriteGroup first(store_);
+            EXPECT_TRUE(first.Begun());
             EXPECT_TRUE(Write("before"));
             std::latch secondTried(1);
             std::latch firstWrote(1);
             std::thread other([&] {
                 SettingsWriteGroup second(store_);
+                secondBegun = second.Begun();
                 secondTried.count_down();
                 firstWrote.wait();
                 secondCommitted = second.Commit();
@@ -114,6 +119,7 @@ TEST_F(SettingsWriteGroupTest, AGroupFromAnotherThreadIsRefusedWhileOneIsOpen)
                 EXPECT_TRUE(first.Commit()) << store_->LastError();
             }
         }
+        EXPECT_FALSE(secondBegun);
         EXPECT_FALSE(secondCommitted);
         EXPECT_EQ(Stored(names), commit ? names : std::vector<std::string>{});
     }

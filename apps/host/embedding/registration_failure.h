@@ -10,8 +10,9 @@
 
 // "registering <path> failed: 0x80040200", and, when the library could not write its entries
 // (SELFREG_E_TYPELIB, SELFREG_E_CLASS), ": the settings database <path> could not be written", with
-// SQLite's reason when it could not be opened, or ": the settings database <path> is held by
-// another program" when a store was given up for that.
+// the store's reason when it could not be opened (SQLite's, or that the file is another program's
+// or a newer version's of this one), or ": the settings database <path> is held by another
+// program" when a store was given up for that.
 std::string RegistrationFailure(const std::string& path, HRESULT result);
 
 // Runs unregister, the library's own unregistration of the library at path: empty when it

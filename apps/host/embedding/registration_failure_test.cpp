@@ -3,9 +3,11 @@
 #include "activex/control_registration.h"
 #include "params/test_support/beamvista_test_util.h"
 #include "platform/core/settings_store.h"
+#include "platform/core/test_support/database_change.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -54,6 +56,42 @@ TEST(RegistrationFailureTest, AFailedUnregistrationSaysWhyFromWhatItLeft)
         }
         EXPECT_EQ(UnregisterLibrary(c.library, c.unregister),
                   said.empty() ? said : "unregistering " + std::string(c.library) + " failed: " + said);
+    }
+}
+
+// A registration that the settings database kept from writing names the database and, where the
+// store could not use it, the store's reason, for the person who reads it to act on.
+TEST(RegistrationFailureTest, AFailedRegistrationSaysWhyTheStoreCouldNotBeUsed)
+{
+    const struct
+    {
+        const char* what;
+        std::function<bool(const std::string& file)> make;
+        const char* why;
+    } cases[] = {
+        {"no database",
+         [](const std::string& file) { return static_cast<bool>(std::ofstream(file) << "only text"); },
+         "file is not a database"},
+        {"another program's database",
+         [](const std::string& file) {
+             return std::ofstream(file).good() && ChangeDatabase(file, "CREATE TABLE notes(text TEXT)");
+         },
+         "the database belongs to another program"},
+        {"a newer version's database",
+         [](const std::string& file) {
+             return SettingsStore(file).IsOpen() && ChangeDatabase(file, "PRAGMA user_version = 3");
+         },
+         "the database was written by a newer version of this program"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporarySettingsStore store;
+        const std::string file = SettingsStore::DefaultPath();
+        ASSERT_TRUE(c.make(file));
+        EXPECT_EQ(RegistrationFailure(kControlLibrary, RegisterControlModule(kControlLibrary)),
+                  std::string("registering ") + kControlLibrary +
+                      " failed: 0x80040200: the settings database " + file + " could not be written (" +
+                      c.why + ")");
     }
 }
 

@@ -7,6 +7,10 @@
 //
 // Version 2 numbers keys with AUTOINCREMENT: a deleted key's number is never given to another key,
 // so a program that still holds it reaches nothing. Version 1 gave the largest number again.
+//
+// A file with the present statements word for word at a higher version is the store's own, as a
+// newer version of the program left it: what that version changed is not known here, so it is left
+// as it is, as another program's file is, but the words name it for what it is.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +27,18 @@ enum class SettingsSchema {
     Empty,   // a new file: no schema objects, version 0
     Current, // ours, as the store makes it now
     Former,  // ours, as the store made it before: to be brought up
+    Newer,   // ours, the present tables at a higher version: left as it is
     Foreign, // another program's, or unreadable: left as it is
 };
 
 // The schema of a file with that user_version and these statements of its schema objects, in the
 // order of their names.
 SettingsSchema SettingsSchemaOf(int64_t version, const std::vector<std::string>& statements);
+
+// A file of that schema is neither written nor read here (Newer, Foreign).
+bool IsSettingsSchemaLeftAlone(SettingsSchema schema);
+// Why a file of a schema left alone is not used, in words for the user.
+std::string SettingsSchemaRefusal(SettingsSchema schema);
 
 // Both run inside the caller's write transaction, which keeps all or nothing of them; false when a
 // statement failed.
