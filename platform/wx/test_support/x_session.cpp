@@ -256,8 +256,9 @@ bool XSession::PointInto(const std::string& window, int x, int y) const
 
 int XSession::Stop(pid_t pid, std::chrono::milliseconds limit)
 {
-    std::erase(children_, pid);
-    if (kill(pid, SIGTERM) != 0)
+    // An id the session does not hold (never started here, or already collected) may be another
+    // process's by now.
+    if (std::erase(children_, pid) == 0 || kill(pid, SIGTERM) != 0)
         return -1;
     const std::optional<int> status = WaitForExit(pid, limit);
     if (!status) {
