@@ -141,9 +141,9 @@ std::string XSession::StartWindowManager()
 
 XSession::~XSession()
 {
-    // Programs first, the server last.
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-        Stop(*it, std::chrono::seconds(5));
+    // Programs first, the server last. Stop takes each off the list, so the list is not walked.
+    while (!children_.empty())
+        Stop(children_.back(), std::chrono::seconds(5));
 }
 
 void XSession::UseInThisProcess() const
