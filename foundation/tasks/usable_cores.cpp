@@ -87,13 +87,18 @@ std::optional<int32_t> CoresOfCpuMax(std::string_view text)
 std::optional<int32_t> CgroupQuotaCores()
 {
     const std::string mount = UnifiedMountPoint();
-    std::string cgroup = UnifiedCgroup();
+    const std::string cgroup = UnifiedCgroup();
     if (mount.empty() || cgroup.empty())
         return std::nullopt;
+    return CgroupQuotaCores(mount, cgroup);
+}
+
+std::optional<int32_t> CgroupQuotaCores(const std::string& mountPoint, std::string cgroup)
+{
     // A cgroup's quota holds for every cgroup under it: the tightest on the way up counts.
     std::optional<int32_t> tightest;
     for (;;) {
-        const std::optional<int32_t> cores = CoresOfCpuMax(ReadWholeFile(mount + cgroup + "/cpu.max"));
+        const std::optional<int32_t> cores = CoresOfCpuMax(ReadWholeFile(mountPoint + cgroup + "/cpu.max"));
         if (cores && (!tightest || *cores < *tightest))
             tightest = cores;
         const size_t slash = cgroup.find_last_of('/');

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The cores the calling thread may run on (its affinity), fewer where the process's cgroup allows
@@ -15,6 +16,10 @@ int32_t UsableCores();
 // The cores the process's cgroup and the cgroups above it allow (cgroup v2 `cpu.max`), the
 // tightest of them; none where no quota is set or the cgroup cannot be read.
 std::optional<int32_t> CgroupQuotaCores();
+
+// The same for the cgroup `cgroup` ("/a/b" as /proc/self/cgroup names it, "/" for the root) of a
+// unified hierarchy mounted at `mountPoint`.
+std::optional<int32_t> CgroupQuotaCores(const std::string& mountPoint, std::string cgroup);
 
 // The cores a `cpu.max` text ("quota period" in microseconds) allows: the quota over the period
 // rounded up, as a quota of one and a half cores keeps two of them busy; none for "max" (no

@@ -183,24 +183,37 @@ TEST(WorkerPoolTest, ThreadsForCoresLeavesTheCallersCoreAndKeepsToTheLimit)
     EXPECT_LE(WorkerPool::ThreadsForCores(2), 2);
 }
 
-// The calling thread narrowed to two cores, as `taskset -c 0,1` narrows a program: the caller and
-// one thread (none where the cgroup allows only one core).
+// The first `count` cores of `from`.
+cpu_set_t FirstCores(const cpu_set_t& from, int count)
+{
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&first) < count; ++cpu) {
+        if (CPU_ISSET(cpu, &from))
+            CPU_SET(cpu, &first);
+    }
+    return first;
+}
+
+// The calling thread narrowed to fewer cores than it had, as `taskset -c 0` or `taskset -c 0,1`
+// narrows a program: the caller and a thread for each further core (fewer where the cgroup allows
+// fewer cores). One core leaves no thread at all, however many cores the machine has.
 TEST(WorkerPoolTest, ThreadsForCoresCountsOnlyTheCoresTheThreadMayRunOn)
 {
     cpu_set_t before;
     ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
     if (CPU_COUNT(&before) < 2)
         GTEST_SKIP() << "fewer than two cores to run on";
-    cpu_set_t two;
-    CPU_ZERO(&two);
-    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++cpu) {
-        if (CPU_ISSET(cpu, &before))
-            CPU_SET(cpu, &two);
+    for (const int narrowed : {1, 2}) {
+        if (narrowed >= CPU_COUNT(&before))
+            continue;
+        const cpu_set_t cores = FirstCores(before, narrowed);
+        ASSERT_EQ(sched_setaffinity(0, sizeof cores, &cores), 0);
+        const int32_t threads = WorkerPool::ThreadsForCores(1000);
+        ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+        EXPECT_EQ(threads, std::min(narrowed, CgroupQuotaCores().value_or(narrowed)) - 1)
+            << "narrowed to " << narrowed << " of " << CPU_COUNT(&before) << " cores";
     }
-    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
-    const int32_t threads = WorkerPool::ThreadsForCores(1000);
-    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
-    EXPECT_EQ(threads, std::min(2, CgroupQuotaCores().value_or(2)) - 1);
 }
 
 } // namespace

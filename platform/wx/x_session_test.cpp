@@ -1,12 +1,17 @@
 // A private display that cannot be had fails the test that asked for it, saying which program
-// failed, never a test that then runs on a display without its window manager.
+// failed, never a test that then runs on a display without its window manager; and a session
+// signals only the programs it started and has not seen end.
 #include "platform/wx/test_support/x_session.h"
 
 #include "foundation/files/test_support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -77,6 +82,45 @@ TEST(XSessionTest, ASessionWhoseServerOrWindowManagerCannotStartIsNotOkAndSaysWh
         const XSession session(c.windowManager);
         EXPECT_FALSE(session.Ok()) << c.missing;
         EXPECT_NE(session.Error().find(c.missing), std::string::npos) << session.Error();
+    }
+}
+
+// A program of the test's own, never started through a session: `sleep` that SIGTERM would end.
+pid_t StartOwnSleeper()
+{
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigaddset(&signals, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char program[] = "sleep";
+    char seconds[] = "600";
+    char* argv[] = {program, seconds, nullptr};
+    pid_t pid = -1;
+    const int error = posix_spawnp(&pid, program, nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    return error == 0 ? pid : -1;
+}
+
+// An id the session does not hold may by then be another process's (a test reaped its program
+// itself, and the id went to someone else): Stop leaves it alone. A program of the test's own
+// stands for that process, since it is one the test can look after and end itself.
+TEST(XSessionTest, StopSignalsNoProgramTheSessionDoesNotHold)
+{
+    XSession session(false);
+    ASSERT_TRUE(session.Ok()) << session.Error();
+    const pid_t own = StartOwnSleeper();
+    ASSERT_GT(own, 0);
+    EXPECT_EQ(session.Stop(own, std::chrono::milliseconds(500)), -1);
+    // Not yet collected, the id is still the test's own: only then may the test end it.
+    const pid_t collected = waitpid(own, nullptr, WNOHANG);
+    EXPECT_EQ(collected, 0) << "Stop signalled, or collected, a program the session never started";
+    if (collected == 0) {
+        kill(own, SIGKILL);
+        waitpid(own, nullptr, 0);
     }
 }
 

@@ -335,21 +335,23 @@ TEST_P(ZylhostUnshownPageTest, SaysWhyAndGoesOn)
         std::ofstream(store, std::ios::binary) << GetParam().store;
         reason.replace(reason.find("{store}"), std::string("{store}").size(), store);
     }
-    StartHost(store);
+    ASSERT_NO_FATAL_FAILURE(StartHost(store));
     const std::string frame = WindowId("zylhost - page.html");
     std::string box;
-    ASSERT_TRUE(XSession::PollUntil([&] { return !(box = WindowId("zylhost")).empty(); }, 20s))
-        << "no box; " << ReadFile(folder_ / "errors");
+    ASSERT_TRUE(PollWhileHostRuns([&] { return !(box = WindowId("zylhost")).empty(); }, 20s))
+        << "no box; " << HostState() << "\n"
+        << ReadFile(folder_ / "errors");
     EXPECT_NE(ReadFile(folder_ / "errors").find(reason), std::string::npos) << ReadFile(folder_ / "errors");
     const WindowPlace window = PlaceOf(frame);
     EXPECT_GE(window.width, 320);
     EXPECT_GE(window.height, 240);
     session_.Run("xdotool windowactivate --sync " + box + " key Return");
-    EXPECT_TRUE(XSession::PollUntil([&] { return WindowId("zylhost").empty(); }, 10s));
+    EXPECT_TRUE(PollWhileHostRuns([&] { return WindowId("zylhost").empty(); }, 10s)) << HostState();
     // The Control menu opens by its key.
     const size_t windows = VisibleWindows();
     session_.Run("xdotool windowactivate --sync " + frame + " key alt+c");
-    EXPECT_TRUE(XSession::PollUntil([&] { return VisibleWindows() > windows; }, 10s)) << "no Control menu";
+    EXPECT_TRUE(PollWhileHostRuns([&] { return VisibleWindows() > windows; }, 10s))
+        << "no Control menu; " << HostState();
     session_.Run("xdotool key Escape");
     EXPECT_EQ(Ask("get Url"), "error 0x80004005 no object");
     EXPECT_EQ(Ask("quit"), "ok");

@@ -141,9 +141,9 @@ std::string XSession::StartWindowManager()
 
 XSession::~XSession()
 {
-    // Programs first, the server last.
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-        Stop(*it, std::chrono::seconds(5));
+    // Programs first, the server last. Stop takes each off the list, so the list is not walked.
+    while (!children_.empty())
+        Stop(children_.back(), std::chrono::seconds(5));
 }
 
 void XSession::UseInThisProcess() const
@@ -256,8 +256,9 @@ bool XSession::PointInto(const std::string& window, int x, int y) const
 
 int XSession::Stop(pid_t pid, std::chrono::milliseconds limit)
 {
-    std::erase(children_, pid);
-    if (kill(pid, SIGTERM) != 0)
+    // An id the session does not hold (never started here, or already collected) may be another
+    // process's by now.
+    if (std::erase(children_, pid) == 0 || kill(pid, SIGTERM) != 0)
         return -1;
     const std::optional<int> status = WaitForExit(pid, limit);
     if (!status) {

@@ -54,7 +54,8 @@ class XSession
     // Activates a window and moves the pointer to (x, y) inside it: true once the window is the
     // active one and the pointer is there, so that a click sent next lands on it.
     bool PointInto(const std::string& window, int x, int y) const;
-    // Sends SIGTERM and waits (bounded) for the program's end: its exit status, or -1.
+    // Sends SIGTERM to a program the session started and has not seen end, and waits (bounded)
+    // for its end: its exit status, or -1 (also for any other id, which it leaves alone).
     int Stop(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Waits (bounded; no wait at all with a limit of 0) for a program the session started to end
     // on its own, and forgets it once it has: a test that collects its program's end here leaves

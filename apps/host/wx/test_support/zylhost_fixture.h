@@ -158,8 +158,9 @@ class ZylhostFixture : public GuiCaseFixture
         // Read and write: the open does not wait for the reader.
         input_ = open(fifo.c_str(), O_RDWR);
         ASSERT_GE(input_, 0);
-        ASSERT_TRUE(XSession::PollUntil([this] { return !WindowId("zylhost - page.html").empty(); }, 30s))
-            << "no window titled zylhost - page.html";
+        ASSERT_TRUE(PollWhileHostRuns([this] { return !WindowId("zylhost - page.html").empty(); }, 30s))
+            << "no window titled zylhost - page.html; " << HostState() << "\n"
+            << ReadFile(folder_ / "errors");
     }
     // Sends a command; its answer is the next one Answer() reads. Every command is answered by
     // exactly one line that is no event, in the order sent.
@@ -204,7 +205,7 @@ class ZylhostFixture : public GuiCaseFixture
     // next command's.
     std::string Answer(std::chrono::milliseconds limit = 20s)
     {
-        if (answered_ >= sent_ || !XSession::PollUntil([&] { return Answered(); }, limit)) {
+        if (answered_ >= sent_ || !PollWhileHostRuns([&] { return Answered(); }, limit)) {
             return {};
         }
         return Answers()[answered_++];
@@ -327,17 +328,43 @@ class ZylhostFixture : public GuiCaseFixture
         const std::string answer = Ask("get " + name);
         return answer.starts_with("ok ") ? std::stod(answer.substr(3)) : -1;
     }
+    // How the host ended ("exit status 2", "signal 6"), or empty while it runs; it is left to
+    // WaitForEnd to collect.
+    std::string HostEnd() const
+    {
+        siginfo_t info{};
+        // WNOWAIT: the ended host stays to be collected with its status.
+        if (waitid(P_PID, static_cast<id_t>(host_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+            info.si_pid != host_) {
+            return {};
+        }
+        return (info.si_code == CLD_EXITED ? "exit status " : "signal ") + std::to_string(info.si_status);
+    }
+    // For a failure's message: whether the host runs, or how it ended.
+    std::string HostState() const
+    {
+        const std::string end = HostEnd();
+        return end.empty() ? "zylhost runs" : "zylhost ended with " + end;
+    }
     // Whether the host ends on its own within the limit; it is left to WaitForEnd to collect.
     bool EndsWithin(std::chrono::milliseconds limit) const
     {
-        return XSession::PollUntil(
+        return XSession::PollUntil([&] { return !HostEnd().empty(); }, limit);
+    }
+    // Asks `ready` as XSession::PollUntil does, but only while the host runs: an ended host shows
+    // no window and answers nothing more, so waiting on would only run out the limit.
+    bool PollWhileHostRuns(const std::function<bool()>& ready, std::chrono::milliseconds limit) const
+    {
+        bool done = false;
+        XSession::PollUntil(
             [&] {
-                siginfo_t info{};
-                // WNOWAIT: the ended host stays to be collected with its status.
-                return waitid(P_PID, static_cast<id_t>(host_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                       info.si_pid == host_;
+                // The end first: what the host wrote and showed before it is all there to ask.
+                const bool ended = !HostEnd().empty();
+                done = ready();
+                return done || ended;
             },
             limit);
+        return done;
     }
     // Waits for the host's end: its exit status. A host that did not end cleanly leaves what it
     // said on its standard error (a sanitizer's report among it) in the test's output.
