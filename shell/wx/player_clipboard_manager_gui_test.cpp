@@ -1,6 +1,8 @@
 // How the real ZylPlayer's end meets a clipboard manager (test_programs/clipboard_manager.cpp),
-// one manager and one player a case on one display: a manager that answers keeps the copied
-// picture for the programs after the player.
+// one manager and one player a case on one display: a player that holds nothing on the clipboard
+// asks no manager to keep anything; one that holds a copied picture gives up on a manager that
+// does not answer before that manager could have answered (the toolkit alone waits ten seconds
+// for one); a manager that answers keeps the picture for the programs after the player.
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"
@@ -23,6 +25,9 @@ constexpr auto kStartLimit = 60s;
 constexpr auto kEndLimit = 30s;
 constexpr auto kSaidLimit = 30s;
 constexpr const char* kFrameTitle = "Zyl Player - show.zyl";
+// A manager's answer that comes long after the player's end has given up on it, and well before
+// the toolkit's own wait of ten seconds would have.
+constexpr std::chrono::milliseconds kLateAnswer = 5s;
 
 class PlayerClipboardManagerGuiTest : public PlayerGuiFixture
 {
@@ -114,6 +119,35 @@ class PlayerClipboardManagerGuiTest : public PlayerGuiFixture
 };
 
 XSession PlayerClipboardManagerGuiTest::session_(true);
+
+TEST_F(PlayerClipboardManagerGuiTest, TheEndDoesNotWaitForAManagerThatDoesNotAnswer)
+{
+    const struct
+    {
+        const char* state;
+        bool copies;
+        std::optional<std::chrono::milliseconds> answerAfter;
+        // All the manager says, up to its answer or what stands for one.
+        std::vector<std::string> said;
+    } cases[] = {
+        {"nothing copied: no manager is asked", false, std::nullopt, {"ready"}},
+        {"a picture copied: the asking window has gone before a late answer",
+         true,
+         kLateAnswer,
+         {"ready", "asked", "requestor gone"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        ASSERT_TRUE(StartManager(std::string(c.state) + ".log", c.answerAfter)) << "the manager is not ready";
+        ASSERT_TRUE(StartPlayer(std::string(c.state) + ".db")) << "no frame titled " << kFrameTitle;
+        if (c.copies) {
+            ASSERT_FALSE(CopyPicture().empty()) << "the copy reached no other program";
+        }
+        EXPECT_EQ(StopPlayer(), 0);
+        EXPECT_EQ(ManagerSaidLines(c.said.size()), c.said);
+        StopManager();
+    }
+}
 
 TEST_F(PlayerClipboardManagerGuiTest, AManagerThatAnswersKeepsTheCopiedPictureAfterTheEnd)
 {
