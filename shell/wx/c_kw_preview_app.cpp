@@ -6,6 +6,7 @@
 #include "platform/core/clipboard.h"
 #include "platform/core/message_box.h"
 #include "platform/wx/app_setup_wx.h"
+#include "platform/wx/clipboard_handover_gtk.h"
 #include "platform/wx/clipboard_wx.h"
 #include "platform/wx/message_box_wx.h"
 #include "platform/wx/tooltips_under_modal_gtk.h"
@@ -16,7 +17,6 @@
 #include "shell/wx/l_kw_preview_about.h"
 #include "shell/wx/wx_playback_bar.h"
 
-#include <wx/clipbrd.h>
 #include <wx/image.h>
 
 #include <cstdio>
@@ -83,7 +83,7 @@ bool CKWPreviewApp::OnInit()
 int CKWPreviewApp::OnExit()
 {
     // A copied picture outlives the program when a clipboard manager takes it over.
-    wxTheClipboard->Flush();
+    HandClipboardToManager();
     UninstallServices();
     return wxApp::OnExit();
 }
