@@ -128,12 +128,12 @@ TEST_F(ZylhostContextMenuGuiTest, EveryCommandOfTheControlsPopupLeavesTheContain
     for (const auto& command : commands) {
         SCOPED_TRACE(command.name);
         const size_t before = VisibleWindows();
-        ASSERT_TRUE(OpenPopup()) << "no popup; the container " << (Ended() ? "ended" : "runs");
+        ASSERT_TRUE(OpenPopup()) << "no popup; " << HostState();
         Choose(command.keys);
         EXPECT_TRUE(command.after()) << "no effect seen";
         EXPECT_TRUE(XSession::PollUntil([&] { return Ended() || VisibleWindows() == before; }, 20s))
             << "the windows are not as before";
-        ASSERT_FALSE(Ended()) << "the container ended";
+        ASSERT_FALSE(Ended()) << HostState();
     }
     EXPECT_EQ(Ask("quit"), "ok");
     EXPECT_EQ(WaitForEnd(), 0);
