@@ -217,26 +217,43 @@ class ShowSink final : public NativeWindowSink
     bool destroyed = false;
 };
 
+constexpr NativeWindowKind kKinds[] = {NativeWindowKind::Child, NativeWindowKind::Popup,
+                                       NativeWindowKind::FullScreen};
+
+// A window of a kind under parent, shown on the screen; null, with the failure told, when it could
+// not be made or shown.
+std::unique_ptr<WxNativeWindow> ShownWindow(NativeWindowKind kind, wxWindow* parent, NativeWindowSink& sink)
+{
+    NativeWindowSpec spec;
+    spec.kind = kind;
+    spec.parent = UiWindowId(parent);
+    spec.rect = kind == NativeWindowKind::Child ? UiRect{0, 0, kWidth, kHeight} : kPlace;
+    spec.gl.forceGeneric = true;
+    CError error;
+    std::unique_ptr<WxNativeWindow> window = WxNativeWindow::Create(spec, sink, error);
+    if (!window) {
+        ADD_FAILURE() << error.Message().CStr();
+        return nullptr;
+    }
+    window->Show(true);
+    if (!PumpUntil([&] { return window->IsOnScreen(); }, 10s)) {
+        ADD_FAILURE() << "not shown";
+        return nullptr;
+    }
+    return window;
+}
+
 TEST(NativeWindowWxShowTest, EachKindTellsOfItsHidingAndShowingOnceButNotOfItsEnd)
 {
     if (wxTheApp == nullptr)
         GTEST_SKIP() << "no display";
     auto* parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(0, 0), wxSize(kWidth, kHeight));
     parent->Show();
-    for (const NativeWindowKind kind :
-         {NativeWindowKind::Child, NativeWindowKind::Popup, NativeWindowKind::FullScreen}) {
+    for (const NativeWindowKind kind : kKinds) {
         SCOPED_TRACE(static_cast<int>(kind));
         ShowSink sink;
-        NativeWindowSpec spec;
-        spec.kind = kind;
-        spec.parent = UiWindowId(static_cast<wxWindow*>(parent));
-        spec.rect = kind == NativeWindowKind::Child ? UiRect{0, 0, kWidth, kHeight} : kPlace;
-        spec.gl.forceGeneric = true;
-        CError error;
-        std::unique_ptr<WxNativeWindow> window = WxNativeWindow::Create(spec, sink, error);
-        ASSERT_TRUE(window) << error.Message().CStr();
-        window->Show(true);
-        ASSERT_TRUE(PumpUntil([&] { return window->IsOnScreen(); }, 10s));
+        std::unique_ptr<WxNativeWindow> window = ShownWindow(kind, parent, sink);
+        ASSERT_TRUE(window);
         sink.shows.clear();
 
         window->Show(false);
@@ -276,20 +293,11 @@ TEST(NativeWindowWxDestroyTest, AWindowThatItsOwnHandlerDestroysGoesOnceTheHandl
         GTEST_SKIP() << "no display";
     auto* parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(0, 0), wxSize(kWidth, kHeight));
     parent->Show();
-    for (const NativeWindowKind kind :
-         {NativeWindowKind::Child, NativeWindowKind::Popup, NativeWindowKind::FullScreen}) {
+    for (const NativeWindowKind kind : kKinds) {
         SCOPED_TRACE(static_cast<int>(kind));
         SelfDestroyingSink sink;
-        NativeWindowSpec spec;
-        spec.kind = kind;
-        spec.parent = UiWindowId(static_cast<wxWindow*>(parent));
-        spec.rect = kind == NativeWindowKind::Child ? UiRect{0, 0, kWidth, kHeight} : kPlace;
-        spec.gl.forceGeneric = true;
-        CError error;
-        sink.window = WxNativeWindow::Create(spec, sink, error);
-        ASSERT_TRUE(sink.window) << error.Message().CStr();
-        sink.window->Show(true);
-        ASSERT_TRUE(PumpUntil([&] { return sink.window->IsOnScreen(); }, 10s));
+        sink.window = ShownWindow(kind, parent, sink);
+        ASSERT_TRUE(sink.window);
         wxGLCanvas* canvas = sink.window->Canvas();
         const wxWeakRef<wxWindow> outer =
             wxGetTopLevelParent(canvas) == parent ? canvas : canvas->GetParent();

@@ -85,24 +85,14 @@ TEST(XSessionTest, ASessionWhoseServerOrWindowManagerCannotStartIsNotOkAndSaysWh
     }
 }
 
-// A program of the test's own, never started through a session: `sleep` that SIGTERM would end.
+// A program of the test's own, never started through a session.
 pid_t StartOwnSleeper()
 {
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigaddset(&signals, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     char program[] = "sleep";
     char seconds[] = "600";
     char* argv[] = {program, seconds, nullptr};
     pid_t pid = -1;
-    const int error = posix_spawnp(&pid, program, nullptr, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    return error == 0 ? pid : -1;
+    return posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0 ? pid : -1;
 }
 
 // An id the session does not hold may by then be another process's (a test reaped its program
