@@ -60,6 +60,7 @@ class PlayerContextMenuGuiTest : public PlayerGuiFixture
                       0);
     }
 
+    // Open shows GTK's file chooser: its leaks are let be.
     bool StartPlayer()
     {
         player_ =
