@@ -416,17 +416,25 @@ wxWindow* WxNativeWindow::Outer() const
     return frame_ != nullptr ? static_cast<wxWindow*>(frame_) : static_cast<wxWindow*>(canvas_);
 }
 
-void WxNativeWindow::OnCanvasDestroyed()
+void WxNativeWindow::LetGoOfWindows()
 {
-    if (canvas_ == nullptr)
-        return;
     canvas_->Detach();
     canvas_ = nullptr;
     if (frame_ != nullptr) {
         frame_->Detach();
-        frame_->Hide();
-        frame_->Destroy();
         frame_ = nullptr;
+    }
+}
+
+void WxNativeWindow::OnCanvasDestroyed()
+{
+    if (canvas_ == nullptr)
+        return;
+    WxPreviewFrame* frame = frame_;
+    LetGoOfWindows();
+    if (frame != nullptr) {
+        frame->Hide();
+        frame->Destroy();
     }
     sink_.OnDestroyed();
 }
@@ -447,12 +455,7 @@ void WxNativeWindow::Destroy()
     wxWindow* outer = Outer();
     // The owner hears of it first, while the canvas can still be named; then the toolkit's windows
     // go without reporting to anybody.
-    canvas->Detach();
-    canvas_ = nullptr;
-    if (frame_ != nullptr) {
-        frame_->Detach();
-        frame_ = nullptr;
-    }
+    LetGoOfWindows();
     sink_.OnDestroyed();
     canvas->DestroyOuter(outer);
 }

@@ -61,6 +61,8 @@ class WxNativeWindow final : public NativeWindow
     bool Build(CError& error);
     // The window that moves and sizes: the frame of a top-level window, else the canvas.
     wxWindow* Outer() const;
+    // Forgets the toolkit's windows, which report to nobody from then on.
+    void LetGoOfWindows();
 
     NativeWindowSpec spec_;
     NativeWindowSink& sink_;
