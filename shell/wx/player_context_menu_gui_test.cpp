@@ -129,21 +129,6 @@ class PlayerContextMenuGuiTest : public PlayerGuiFixture
             },
             kShownLimit);
     }
-    bool CoversTheScreen() const
-    {
-        std::string screen;
-        session_.Run("xdotool getdisplaygeometry", &screen);
-        const std::string full = WindowTitled(session_, kFullScreenTitle);
-        return !full.empty() && Size(full) == screen;
-    }
-    std::string Size(const std::string& window) const
-    {
-        std::string size;
-        session_.Run("xdotool getwindowgeometry --shell " + window +
-                         " | grep -E '^(WIDTH|HEIGHT)=' | cut -d= -f2 | paste -sd' '",
-                     &size);
-        return size;
-    }
     // The frame's place and size on the screen and its preview's size.
     std::string Placement() const
     {
@@ -157,7 +142,7 @@ class PlayerContextMenuGuiTest : public PlayerGuiFixture
     // full-screen picture's popup brings the frame and the preview back to the placement they had.
     bool FullScreenAndBack(const std::string& placement)
     {
-        if (!XSession::PollUntil([&] { return CoversTheScreen(); }, kShownLimit)) {
+        if (!XSession::PollUntil([&] { return CoversTheScreen(session_, "ZylPlayer"); }, kShownLimit)) {
             ADD_FAILURE() << "the preview does not cover the screen";
             return false;
         }

@@ -1,5 +1,5 @@
-// What the player's gui tests ask of the display: its windows by title, the preview inside a
-// frame and a window's pixels, read with zylshot.
+// What the player's gui tests ask of the display: its windows by title, a window that covers the
+// screen, the preview inside a frame and a window's pixels, read with zylshot.
 #pragma once
 
 #include "foundation/pictures/h_image.h"
@@ -23,6 +23,25 @@ inline std::string WindowTitled(const XSession& session, const std::string& want
 {
     const std::vector<std::string> ids = WindowsTitled(session, wanted);
     return ids.empty() ? std::string() : ids.front();
+}
+
+// Whether a shown window of a program's window class covers the whole screen.
+inline bool CoversTheScreen(const XSession& session, const std::string& windowClass)
+{
+    std::string screen;
+    session.Run("xdotool getdisplaygeometry", &screen);
+    std::string ids;
+    session.Run("xdotool search --onlyvisible --class " + windowClass, &ids);
+    std::istringstream lines(ids);
+    for (std::string id; std::getline(lines, id);) {
+        std::string size;
+        session.Run("xdotool getwindowgeometry --shell " + id +
+                        " | grep -E '^(WIDTH|HEIGHT)=' | cut -d= -f2 | paste -sd' '",
+                    &size);
+        if (!size.empty() && size == screen)
+            return true;
+    }
+    return false;
 }
 
 // A window and its size.

@@ -8,6 +8,7 @@
 #include "foundation/pictures/png_reader.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/gui_case_fixture.h"
+#include "shell/wx/test_support/player_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -98,25 +99,7 @@ class ZylhostFixture : public GuiCaseFixture
         return static_cast<size_t>(std::count(ids.begin(), ids.end(), '\n'));
     }
     // Whether a visible window of the container covers the whole screen.
-    bool CoversTheScreen() const
-    {
-        std::string screen;
-        session_.Run("xdotool getdisplaygeometry", &screen);
-        std::string ids;
-        session_.Run("xdotool search --onlyvisible --class zylhost", &ids);
-        std::istringstream lines(ids);
-        for (std::string id; std::getline(lines, id);) {
-            std::string geometry;
-            session_.Run("xdotool getwindowgeometry --shell " + id +
-                             " | grep -E '^(WIDTH|HEIGHT)=' | cut -d= -f2 | "
-                             "paste -sd' '",
-                         &geometry);
-            if (!geometry.empty() && geometry == screen) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool CoversTheScreen() const { return ::CoversTheScreen(session_, "zylhost"); }
     // Right-clicks the first object's player; true once its context menu, a window of its own,
     // is shown.
     bool OpenContextMenu()
