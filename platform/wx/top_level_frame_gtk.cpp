@@ -139,6 +139,14 @@ wxPoint WindowFramePosition(wxTopLevelWindow& window)
     return {frame.x, frame.y};
 }
 
+wxSize WindowOwnSize(const wxTopLevelWindow& window)
+{
+    int width = 0;
+    int height = 0;
+    window.GTKDoGetSize(&width, &height);
+    return {width, height};
+}
+
 bool HasScreenPlace(const wxWindow& window)
 {
     // Mapped implies that every window above it is mapped too, so wx can find its place.

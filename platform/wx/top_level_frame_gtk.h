@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class wxPoint;
+class wxSize;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -31,6 +32,9 @@ void SetWindowDecorated(wxTopLevelWindow& window, bool decorated);
 // the decorations it last learnt of, which are not this window's when they were switched off
 // behind its back.)
 wxPoint WindowFramePosition(wxTopLevelWindow& window);
+// The window's own size, without the window manager's title bar and border round it: the size the
+// toolkit last gave it, which the window system may not have carried out yet.
+wxSize WindowOwnSize(const wxTopLevelWindow& window);
 // Whether the window's place on the screen can be read: it is on the screen now. Before its
 // top-level window is shown, wx answers with its place inside the top-level and complains.
 bool HasScreenPlace(const wxWindow& window);

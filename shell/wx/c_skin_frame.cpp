@@ -542,9 +542,12 @@ void CSkinFrame::TrackWindowRect()
     placementDirty_ = true;
     if (frame_->IsMaximized() || frame_->IsFullScreen())
         return;
-    // The size as the toolkit set it: the window system may not have carried out a resize yet.
+    // The window's own size, as the toolkit set it (the window system may not have carried out a
+    // resize yet), without the title bar and border that the window manager puts round it in the
+    // ordinary window's step: the next start shows the skin, which has none, at this size. The place
+    // is the top left of all of it, where the window manager keeps the window as the step changes.
     const wxPoint place = WindowFramePosition(*frame_);
-    const wxSize size = frame_->GetSize();
+    const wxSize size = WindowOwnSize(*frame_);
     savedRect_ = {place.x, place.y, place.x + size.x, place.y + size.y};
     rectValid_ = true;
 }

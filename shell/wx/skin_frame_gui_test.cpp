@@ -1,10 +1,11 @@
 // The skinned frame of the real ZylPlayer on a private X server with a window manager, driven by
 // xdotool: its window shape, the pointer's shape over its borders, the title's double click, the
-// title and corner drags, the restart at the same place, the tooltips of its buttons, Ctrl+M's
-// frame modes, the about box and the place it leaves alone, the playback buttons and the slider's
-// knob as their pixels show them, the Menu button, the SkinMin strip across a restart and the
-// frame's own full screen. Points are the skin's own coordinates at the default client size of
-// 640 x 480; the pictures an element shows are read from the committed skin picture.
+// title and corner drags, the restart at the same place and size from every step of Ctrl+M's frame
+// modes, the tooltips of its buttons, Ctrl+M's frame modes, the about box and the place it leaves
+// alone, the playback buttons and the slider's knob as their pixels show them, the Menu button, the
+// SkinMin strip across a restart and the frame's own full screen. Points are the skin's own
+// coordinates at the default client size of 640 x 480; the pictures an element shows are read from
+// the committed skin picture.
 #include "platform/wx/test_support/pointer_shape.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
@@ -68,9 +69,11 @@ class SkinFrameGuiTest : public PlayerGuiFixture
     // The frame is known by its title: the player's name, and the show's while one plays. It keeps
     // its place and skin in the case's own settings, so that a restart finds them and the next
     // case does not.
-    void StartPlayer(const std::vector<std::string>& shows = {}, const std::string& title = kFrameTitle)
+    void StartPlayer(const std::vector<std::string>& shows = {}, const std::string& title = kFrameTitle,
+                     const std::string& settings = "registry.db")
     {
-        std::vector<std::string> argv{"/usr/bin/env", "SDL_AUDIODRIVER=dummy", OwnSettings(), ZYL_PLAYER};
+        std::vector<std::string> argv{"/usr/bin/env", "SDL_AUDIODRIVER=dummy", OwnSettings(settings),
+                                      ZYL_PLAYER};
         argv.insert(argv.end(), shows.begin(), shows.end());
         player_ = session_.Start(argv);
         ASSERT_GT(player_, 0);
@@ -119,6 +122,14 @@ class SkinFrameGuiTest : public PlayerGuiFixture
                 g.height = value;
         }
         return g;
+    }
+
+    // The window manager's frame round the window as "left, right, top, bottom"; all 0 without one.
+    std::string FrameExtents()
+    {
+        std::string extents;
+        session_.Run("xprop -id " + frame_ + " _NET_FRAME_EXTENTS | sed 's/.*= //'", &extents);
+        return extents;
     }
 
     bool InShape(int x, int y)
@@ -492,6 +503,51 @@ TEST_F(SkinFrameGuiTest, TheSkinMinStripIsKeptAcrossARestart)
     int withoutStrip = 0;
     EXPECT_TRUE(XSession::PollUntil([&] { return (withoutStrip = PreviewHeight()) >= withStrip + 32; }, 10s))
         << withStrip << " then " << withoutStrip;
+}
+
+// Ended in any step of Caption/Frame, the window comes back at the next start at the place and the
+// size it started with: the title bar and the border that the window manager puts round the ordinary
+// window are not the window's own.
+TEST_F(SkinFrameGuiTest, EveryStepOfCaptionFrameKeepsThePlaceAndSizeAcrossRestarts)
+{
+    struct Step
+    {
+        const char* name;
+        int presses;
+        bool decorated;
+    };
+    constexpr const char* kUndecorated = "0, 0, 0, 0\n";
+    for (const Step step : {Step{"skin", 0, false}, Step{"caption and menu", 1, true},
+                            Step{"frame only", 2, false}, Step{"borderless", 3, false}}) {
+        SCOPED_TRACE(step.name);
+        const std::string settings = "steps" + std::to_string(step.presses) + ".db";
+        std::vector<Geometry> starts;
+        for (int start = 0; start < 3; ++start) {
+            StartPlayer({}, kFrameTitle, settings);
+            ASSERT_TRUE(XSession::PollUntil([&] { return !InShape(0, 0); }, 10s))
+                << "no skin at start " << start;
+            starts.push_back(FrameGeometry());
+            for (int press = 1; press <= step.presses; ++press) {
+                KeysToFrame("ctrl+m");
+                const bool decorated = press == 1;
+                ASSERT_TRUE(XSession::PollUntil(
+                    [&] { return InShape(0, 0) && (FrameExtents() != kUndecorated) == decorated; }, 10s))
+                    << "Ctrl+M " << press << ": " << FrameExtents();
+            }
+            // The menu bar takes its place, and the toolkit learns of the window manager's frame.
+            session_.Run("sleep 1");
+            EXPECT_EQ(step.decorated, FrameExtents() != kUndecorated) << FrameExtents();
+            ASSERT_EQ(session_.Stop(player_), 0);
+            player_ = -1;
+        }
+        for (size_t start = 0; start < starts.size(); ++start) {
+            SCOPED_TRACE(start);
+            EXPECT_EQ(starts[start].x, 64);
+            EXPECT_EQ(starts[start].y, 64);
+            EXPECT_EQ(starts[start].width, 640);
+            EXPECT_EQ(starts[start].height, 480);
+        }
+    }
 }
 
 // Ctrl+Alt+Enter makes the frame fill the screen without its shape; Escape brings the skinned
