@@ -147,6 +147,12 @@ wxSize WindowOwnSize(const wxTopLevelWindow& window)
     return {width, height};
 }
 
+bool IsActiveWindow(const wxWindow& topLevel)
+{
+    GtkWidget* widget = topLevel.GetHandle();
+    return widget != nullptr && GTK_IS_WINDOW(widget) && gtk_window_is_active(GTK_WINDOW(widget));
+}
+
 bool HasScreenPlace(const wxWindow& window)
 {
     // Mapped implies that every window above it is mapped too, so wx can find its place.

@@ -35,6 +35,9 @@ wxPoint WindowFramePosition(wxTopLevelWindow& window);
 // The window's own size, without the window manager's title bar and border round it: the size the
 // toolkit last gave it, which the window system may not have carried out yet.
 wxSize WindowOwnSize(const wxTopLevelWindow& window);
+// Whether the window is the active one: it holds the keyboard focus. The toolkit's SetFocus on a
+// window inside an inactive top-level activates that top-level first.
+bool IsActiveWindow(const wxWindow& topLevel);
 // Whether the window's place on the screen can be read: it is on the screen now. Before its
 // top-level window is shown, wx answers with its place inside the top-level and complains.
 bool HasScreenPlace(const wxWindow& window);

@@ -859,6 +859,16 @@ void CSkinFrame::FocusViewWhenUnfocused()
     wxWindow* top = TopLevel();
     if (view_ == nullptr || top == nullptr || !top->IsEnabled())
         return;
+    // The step runs a turn after the activation that asked for it, and by then another window may
+    // be the active one: a dialog chosen from the popup, whose keyboard grab took the activation
+    // away from the frame and gave it back. Focus given into a window that is not active would
+    // activate it again, over the window the user is in; so the step acts only while the frame is
+    // still the active window and the focus is in none of the program's other windows.
+    if (!IsActiveWindow(*top))
+        return;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus != nullptr && wxGetTopLevelParent(focus) != top)
+        return;
     // The preview's own full-screen window covers the frame: the preview takes the focus back
     // there.
     if (LBeamvista* preview = Preview();
@@ -869,8 +879,7 @@ void CSkinFrame::FocusViewWhenUnfocused()
     }
     // The frame and the windows that only hold it (a host's top-level, the control's surface)
     // keep no focus of their own.
-    wxWindow* focus = wxWindow::FindFocus();
-    if (focus == nullptr || focus == this || focus->IsDescendant(this) || wxGetTopLevelParent(focus) != top)
+    if (focus == nullptr || focus == this || focus->IsDescendant(this))
         view_->SetFocus();
 }
 
