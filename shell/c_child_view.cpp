@@ -1,5 +1,6 @@
 #include "shell/c_child_view.h"
 
+#include "platform/core/virtual_keys.h"
 #include "platform/ui/native_window.h"
 #include "preview/l_beamvista.h"
 #include "shell/command_ids.h"
@@ -162,6 +163,12 @@ bool CChildView::OnKeyDown(const UiKeyEvent& key)
 {
     LBeamvista* preview = ChildPreview();
     return preview != nullptr && preview->HandleKey(key);
+}
+
+bool CChildView::LeavesSystemCharToDefault(const UiKeyEvent& key)
+{
+    const bool systemKey = (key.modifiers & kUiAlt) != 0 && (key.modifiers & kUiCtrl) == 0;
+    return systemKey && key.virtualKey != vk::kReturn;
 }
 
 bool CChildView::OnMouseWheel(int32_t rotation, uint32_t modifiers, UiPoint screenPoint)

@@ -48,6 +48,10 @@ class CChildView : public UiCommandTarget
     bool OnMouseWheel(int32_t rotation, uint32_t modifiers, UiPoint screenPoint);
     // Alt+Enter's character gets no default handling.
     bool SwallowsSystemChar(int32_t character) const { return character == kEnter; }
+    // A key the frame took makes its character all the same: a system key's (Alt held, Ctrl not)
+    // goes on to the window's default handling, which opens the menu bar's menu of that letter,
+    // unless it is Alt+Enter's.
+    static bool LeavesSystemCharToDefault(const UiKeyEvent& key);
 
     bool IsFullScreen() const;
     bool SetFullScreen(bool on);

@@ -3,9 +3,9 @@
 // title and corner drags, the restart at the same place and size from every step of Ctrl+M's frame
 // modes, the tooltips of its buttons, Ctrl+M's frame modes, the about box and the place it leaves
 // alone, the playback buttons and the slider's knob as their pixels show them, the Menu button, the
-// SkinMin strip across a restart and the frame's own full screen. Points are the skin's own
-// coordinates at the default client size of 640 x 480; the pictures an element shows are read from
-// the committed skin picture.
+// SkinMin strip across a restart, Alt+E's strip and Edit menu and the frame's own full screen.
+// Points are the skin's own coordinates at the default client size of 640 x 480; the pictures an
+// element shows are read from the committed skin picture.
 #include "platform/wx/test_support/pointer_shape.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
@@ -503,6 +503,27 @@ TEST_F(SkinFrameGuiTest, TheSkinMinStripIsKeptAcrossARestart)
     int withoutStrip = 0;
     EXPECT_TRUE(XSession::PollUntil([&] { return (withoutStrip = PreviewHeight()) >= withStrip + 32; }, 10s))
         << withStrip << " then " << withoutStrip;
+}
+
+// Alt+E in the ordinary window toggles the playback strip, and its character goes on to the menu
+// bar as every Alt key's does: the Edit menu opens with its first item ready, and Return copies the
+// picture.
+TEST_F(SkinFrameGuiTest, AltEInTheOrdinaryWindowTogglesTheStripAndOpensTheEditMenu)
+{
+    StartPlayer();
+    KeysToFrame("ctrl+m");
+    ASSERT_TRUE(XSession::PollUntil([&] { return InShape(0, 0); }, 10s));
+    session_.Run("sleep 1");
+    const int withoutStrip = PreviewHeight();
+    KeysToFrame("alt+e");
+    int withStrip = 0;
+    EXPECT_TRUE(XSession::PollUntil([&] { return (withStrip = PreviewHeight()) <= withoutStrip - 32; }, 10s))
+        << withoutStrip << " then " << withStrip;
+    session_.Run("xdotool sleep 1 key Return");
+    std::string size;
+    EXPECT_TRUE(XSession::PollUntil(
+        [&] { return session_.Run(std::string(ZYLSHOT) + " clipboard", &size) == 0 && !size.empty(); }, 10s))
+        << "Return in the Edit menu copied no picture";
 }
 
 // Ended in any step of Caption/Frame, the window comes back at the next start at the place and the

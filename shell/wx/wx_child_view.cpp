@@ -46,8 +46,12 @@ void WxChildView::OnSize(wxSizeEvent& event)
 void WxChildView::OnKeyDown(wxKeyEvent& event)
 {
     const UiKeyEvent key = KeyEventFromWx(event);
-    if (key.virtualKey != 0 && keyFilter_ && keyFilter_(key))
+    if (key.virtualKey != 0 && keyFilter_ && keyFilter_(key)) {
+        // Alt+E toggles the playback strip and opens the menu bar's Edit menu too.
+        if (CChildView::LeavesSystemCharToDefault(key))
+            event.Skip();
         return;
+    }
     if (key.virtualKey != 0 && view_.OnKeyDown(key))
         return;
     event.Skip();
