@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -120,31 +119,6 @@ class PlayerContextMenuGuiTest : public PlayerGuiFixture
         session_.Run("xdotool windowactivate --sync " + WindowTitled(session_, title) + " key " + key);
         return XSession::PollUntil([&] { return WindowTitled(session_, title).empty(); }, kShownLimit);
     }
-    // The window that the command opened becomes the active one by itself and stays it, as a user
-    // sees it: a key pressed then goes to it, and the window manager's close key closes it, not the
-    // player.
-    bool CloseActiveWindowTitled(const std::string& title, const std::string& key)
-    {
-        const auto active = [&] {
-            std::string id;
-            const std::string window = WindowTitled(session_, title);
-            return !window.empty() && session_.Run("xdotool getactivewindow", &id) == 0 &&
-                   std::strtoul(id.c_str(), nullptr, 0) == std::strtoul(window.c_str(), nullptr, 0);
-        };
-        if (!XSession::PollUntil(active, kShownLimit)) {
-            ADD_FAILURE() << title << " never became the active window";
-            return false;
-        }
-        // The frame took the activation back a moment later when the popup's grab had made it lose
-        // and regain it.
-        session_.Run("sleep 1");
-        if (!active()) {
-            ADD_FAILURE() << title << " lost the activation";
-            return false;
-        }
-        session_.Run("xdotool key " + key);
-        return XSession::PollUntil([&] { return WindowTitled(session_, title).empty(); }, kShownLimit);
-    }
     bool FrameTitled(const std::string& title)
     {
         return XSession::PollUntil(
@@ -223,7 +197,9 @@ class PlayerContextMenuGuiTest : public PlayerGuiFixture
             {"Paste", ItemFromBottom(5), none},
             {"Cut", ItemFromBottom(7), none},
             {"Properties", ItemFromBottom(4),
-             [this] { return CloseActiveWindowTitled("Zyl Player Properties", "alt+F4"); }},
+             [this] {
+                 return CloseActiveWindowByKey(session_, "Zyl Player Properties", "alt+F4", kShownLimit);
+             }},
             {"Reset Properties", ItemFromBottom(3), none},
             {"About", ItemFromBottom(2), [this] { return CloseWindowTitled("About Zyl Player", "Return"); }},
             {"Open", ItemFromTop(1), [this] { return CloseWindowTitled("Open", "Escape"); }},

@@ -117,7 +117,7 @@ TEST_F(ZylhostContextMenuGuiTest, EveryCommandOfTheControlsPopupLeavesTheContain
         {"Forward", ItemFromTop(12), none},
         {"Backward", ItemFromTop(13), none},
         {"Properties", ItemFromBottom(3),
-         [this] { return CloseWindowTitled("Zyl Player ActiveX Properties", "alt+F4"); }},
+         [this] { return CloseActiveWindowByKey(session_, "Zyl Player ActiveX Properties", "alt+F4", 20s); }},
         {"Reset Properties", ItemFromBottom(2), none},
         {"About", ItemFromBottom(1), [this] { return CloseWindowTitled("About Zyl Player", "Escape"); }},
         {"Stop Loading", ItemFromTop(2), loaded},

@@ -1,13 +1,18 @@
 // What the player's gui tests ask of the display: its windows by title, a window that covers the
-// screen, the preview inside a frame and a window's pixels, read with zylshot.
+// screen, the active window and how it closes, the preview inside a frame and a window's pixels, read
+// with zylshot.
 #pragma once
 
 #include "foundation/pictures/h_image.h"
 #include "foundation/pictures/png_reader.h"
 #include "platform/wx/test_support/x_session.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,3 +110,37 @@ class WindowPixels
   private:
     HImageRef picture_;
 };
+
+// Whether the shown window with exactly this title is the active one.
+inline bool IsActiveWindowTitled(const XSession& session, const std::string& title)
+{
+    std::string active;
+    const std::string window = WindowTitled(session, title);
+    return !window.empty() && session.Run("xdotool getactivewindow", &active) == 0 &&
+           std::strtoul(active.c_str(), nullptr, 0) == std::strtoul(window.c_str(), nullptr, 0);
+}
+
+// A window that a command opened becomes the active one by itself and stays it, as a user sees it:
+// a key pressed then, sent to no window in particular, reaches it and closes it (the window
+// manager's close key closes it, not the window it was opened from). False, with a failure added,
+// when it never became the active one, lost the activation a moment later, or did not close.
+inline bool CloseActiveWindowByKey(const XSession& session, const std::string& title, const std::string& key,
+                                   std::chrono::milliseconds limit)
+{
+    if (!XSession::PollUntil([&] { return IsActiveWindowTitled(session, title); }, limit)) {
+        ADD_FAILURE() << title << " never became the active window";
+        return false;
+    }
+    // A window that only takes the activation back later (a frame whose popup's grab made it lose
+    // and regain the activation) does so within this moment.
+    session.Run("sleep 1");
+    if (!IsActiveWindowTitled(session, title)) {
+        ADD_FAILURE() << title << " lost the activation";
+        return false;
+    }
+    session.Run("xdotool key " + key);
+    if (XSession::PollUntil([&] { return WindowTitled(session, title).empty(); }, limit))
+        return true;
+    ADD_FAILURE() << key << " did not close " << title;
+    return false;
+}
