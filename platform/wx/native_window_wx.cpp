@@ -2,6 +2,7 @@
 
 #include "foundation/errors/c_error.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/wx/dialogs_above_full_screen_gtk.h"
 #include "platform/wx/gl_surface_wx.h"
 #include "platform/wx/icon_resource_wx.h"
 #include "platform/wx/top_level_frame_gtk.h"
@@ -433,6 +434,7 @@ void WxNativeWindow::OnCanvasDestroyed()
     WxPreviewFrame* frame = frame_;
     LetGoOfWindows();
     if (frame != nullptr) {
+        StopKeepingDialogsAboveFullScreen(*frame);
         frame->Hide();
         frame->Destroy();
     }
@@ -453,6 +455,8 @@ void WxNativeWindow::Destroy()
         return;
     WxPreviewCanvas* canvas = canvas_;
     wxWindow* outer = Outer();
+    if (frame_ != nullptr)
+        StopKeepingDialogsAboveFullScreen(*frame_);
     // The owner hears of it first, while the canvas can still be named; then the toolkit's windows
     // go without reporting to anybody.
     LetGoOfWindows();
@@ -469,8 +473,14 @@ void WxNativeWindow::Show(bool show)
         return;
     }
     frame_->Show(show);
-    if (show && spec_.kind == NativeWindowKind::FullScreen)
+    if (spec_.kind != NativeWindowKind::FullScreen)
+        return;
+    if (show) {
         frame_->ShowFullScreen(true, wxFULLSCREEN_ALL);
+        KeepDialogsAboveFullScreen(*frame_);
+    } else {
+        StopKeepingDialogsAboveFullScreen(*frame_);
+    }
 }
 
 bool WxNativeWindow::IsShown() const

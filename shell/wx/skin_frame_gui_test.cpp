@@ -206,13 +206,7 @@ class SkinFrameGuiTest : public PlayerGuiFixture
         session_.Run("xdotool windowactivate --sync " + frame_ + " key --delay 80 " + keys);
     }
 
-    // Whether a popup menu is on the screen: GTK gives its window that type. (A shell of its own,
-    // since the session puts the display before the command.)
-    bool PopupMenuShown()
-    {
-        return session_.Run("sh -c 'for w in $(xdotool search --onlyvisible --classname .); do xprop -id $w "
-                            "_NET_WM_WINDOW_TYPE; done' | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU") == 0;
-    }
+    bool PopupMenuShown() const { return ::PopupMenuShown(session_); }
 
     // The frame's client area as it is on the screen now.
     Picture Shot() { return WindowShot(session_, frame_, folder_ + "/shot.png"); }

@@ -139,6 +139,45 @@ TEST_F(ZylhostGuiTest, FullScreenPropertyTakesTheScreenAndGivesItBack)
     EXPECT_EQ(WaitForEnd(), 0);
 }
 
+// The boxes that the control opens while its player is full screen, owned by the container's
+// window that the full-screen picture covers, stand above the picture however it is clicked: the
+// about box and the property page. Once a box has closed, the picture's popup opens again.
+TEST_F(ZylhostGuiTest, BoxesOpenedInFullScreenStayAboveThePlayer)
+{
+    WritePage("<object classid=\"clsid:E51706C2-4EF4-4F68-A71F-FADF92E5E39D\" width=\"320\" "
+              "height=\"240\"></object>\n");
+    StartHost();
+    EXPECT_EQ(Ask("set FullScreen 1"), "ok");
+    ASSERT_TRUE(XSession::PollUntil([&] { return CoversTheScreen(); }, 10s));
+    const std::string fullScreen = WindowId("Beam Vista");
+    const struct
+    {
+        const char* command;
+        const char* title;
+    } boxes[] = {
+        {"call AboutBox", "About Zyl Player"},
+        {"verb -7", "Zyl Player ActiveX Control Properties"},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.title);
+        Send(box.command);
+        ASSERT_TRUE(PollWhileHostRuns([&] { return !WindowId(box.title).empty(); }, 20s)) << HostState();
+        const std::string shown = WindowId(box.title);
+        // The window manager raises what is clicked, unless a window transient for it stands above.
+        session_.Run("xdotool mousemove --sync 1200 950 click 1 sleep 1");
+        EXPECT_TRUE(StackedAbove(session_, shown, fullScreen)) << "the box is behind the picture";
+        session_.Run("xdotool windowactivate --sync " + shown + " key Escape");
+        EXPECT_EQ(Answer(), "ok");
+        session_.Run("xdotool mousemove --sync 1000 800 click 3");
+        EXPECT_TRUE(XSession::PollUntil([&] { return PopupMenuShown(session_); }, 10s))
+            << "the picture's popup did not open after the box";
+        session_.Run("xdotool key Escape");
+        ASSERT_TRUE(XSession::PollUntil([&] { return !PopupMenuShown(session_); }, 10s));
+    }
+    EXPECT_EQ(Ask("quit"), "ok");
+    EXPECT_EQ(WaitForEnd(), 0);
+}
+
 // The player's context menu while a slow download runs: Stop Loading completes the load with what
 // arrived, which goes on playing; Close empties the Url; Reload fetches the last Url again.
 TEST_F(ZylhostGuiTest, ContextMenuStopsLoadingClosesAndReloads)

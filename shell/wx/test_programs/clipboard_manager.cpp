@@ -6,7 +6,9 @@
 // PNG ("kept the picture", or "kept nothing") and says "answered" once its answer is sent. As the
 // managers of desktops do, it takes the clipboard over once its owner has gone ("took over"), and
 // hands the picture to whoever asks for it from then on. Without the option it never answers, as
-// a manager that hangs. It runs until a signal ends it.
+// a manager that hangs. With --offer PNG it also owns the clipboard from the start, handing out the
+// picture of that file as a program that copied it would ("offered"). It runs until a signal ends
+// it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -78,6 +82,17 @@ class ClipboardManager
     {
         XSetSelectionOwner(display_, atoms_.manager, window_, CurrentTime);
         return XGetSelectionOwner(display_, atoms_.manager) == window_;
+    }
+
+    // The clipboard's picture from now on: the PNG file's bytes.
+    bool Offer(const char* file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        kept_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (kept_.empty())
+            return false;
+        XSetSelectionOwner(display_, atoms_.clipboard, window_, CurrentTime);
+        return XGetSelectionOwner(display_, atoms_.clipboard) == window_;
     }
 
     [[noreturn]] void Run()
@@ -243,10 +258,13 @@ int Fail(const char* why)
 int main(int argc, char** argv)
 {
     std::optional<std::chrono::milliseconds> answerAfter;
+    const char* offered = nullptr;
     if (argc == 4 && std::strcmp(argv[2], "--answer-after") == 0)
         answerAfter = std::chrono::milliseconds(std::atoi(argv[3]));
+    else if (argc == 4 && std::strcmp(argv[2], "--offer") == 0)
+        offered = argv[3];
     else if (argc != 2)
-        return Fail("usage: clipboard_manager LOG [--answer-after MS]");
+        return Fail("usage: clipboard_manager LOG [--answer-after MS | --offer PNG]");
     g_log = std::fopen(argv[1], "a");
     if (g_log == nullptr)
         return Fail("cannot write the log");
@@ -257,6 +275,11 @@ int main(int argc, char** argv)
     ClipboardManager manager(display, answerAfter);
     if (!manager.Own())
         return Fail("another program owns CLIPBOARD_MANAGER");
+    if (offered != nullptr) {
+        if (!manager.Offer(offered))
+            return Fail("cannot offer the picture");
+        Log("offered");
+    }
     Log("ready");
     manager.Run();
 }

@@ -1,6 +1,6 @@
 // What the player's gui tests ask of the display: its windows by title, a window that covers the
-// screen, the active window and how it closes, the preview inside a frame and a window's pixels, read
-// with zylshot.
+// screen, the active window and how it closes, popup menus, the stacking of windows, the preview
+// inside a frame and a window's pixels, read with zylshot.
 #pragma once
 
 #include "foundation/pictures/h_image.h"
@@ -142,5 +142,35 @@ inline bool CloseActiveWindowByKey(const XSession& session, const std::string& t
     if (XSession::PollUntil([&] { return WindowTitled(session, title).empty(); }, limit))
         return true;
     ADD_FAILURE() << key << " did not close " << title;
+    return false;
+}
+
+// Whether a popup menu is on the screen: GTK gives its window that type. (A shell of its own,
+// since the session puts the display before the command.)
+inline bool PopupMenuShown(const XSession& session)
+{
+    return session.Run("sh -c 'for w in $(xdotool search --onlyvisible --classname .); do xprop -id $w "
+                       "_NET_WM_WINDOW_TYPE; done' | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU") == 0;
+}
+
+// Whether the window manager stacks the window `upper` above the window `lower`, both named by
+// their ids.
+inline bool StackedAbove(const XSession& session, const std::string& upper, const std::string& lower)
+{
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x..., 0x...", from the bottom up.
+    std::string list;
+    if (session.Run("xprop -root _NET_CLIENT_LIST_STACKING", &list) != 0 ||
+        list.find('#') == std::string::npos)
+        return false;
+    std::istringstream ids(list.substr(list.find('#') + 1));
+    const unsigned long upperId = std::strtoul(upper.c_str(), nullptr, 0);
+    const unsigned long lowerId = std::strtoul(lower.c_str(), nullptr, 0);
+    bool lowerSeen = false;
+    for (std::string id; std::getline(ids, id, ',');) {
+        const unsigned long number = std::strtoul(id.c_str(), nullptr, 0);
+        if (number == upperId)
+            return lowerSeen;
+        lowerSeen = lowerSeen || number == lowerId;
+    }
     return false;
 }
