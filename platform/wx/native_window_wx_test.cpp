@@ -1,8 +1,9 @@
 // The preview's window made of the toolkit's windows, on the test's display: a popup without caption
 // but with its sizing frame, driven by real pointer input from xdotool (a press on the band it draws
 // round its canvas asks its sink what the press does, and the window then moves or sizes by the
-// drag, and the pointer shows beforehand what a press there would do), and what each kind of window
-// tells of its showing and hiding.
+// drag, and the pointer shows beforehand what a press there would do), what each kind of window
+// tells of its showing and hiding, and how each kind goes when its own handler destroys it and
+// when the window that owns it goes first.
 #include "platform/wx/native_window_wx.h"
 
 #include "foundation/errors/c_error.h"
@@ -243,6 +244,12 @@ std::unique_ptr<WxNativeWindow> ShownWindow(NativeWindowKind kind, wxWindow* par
     return window;
 }
 
+// The window that moves and sizes: the canvas of a child of `parent`, else the frame round it.
+wxWindow* OuterWindow(wxWindow& canvas, const wxWindow* parent)
+{
+    return canvas.GetParent() == parent ? &canvas : canvas.GetParent();
+}
+
 TEST(NativeWindowWxShowTest, EachKindTellsOfItsHidingAndShowingOnceButNotOfItsEnd)
 {
     if (wxTheApp == nullptr)
@@ -299,8 +306,7 @@ TEST(NativeWindowWxDestroyTest, AWindowThatItsOwnHandlerDestroysGoesOnceTheHandl
         sink.window = ShownWindow(kind, parent, sink);
         ASSERT_TRUE(sink.window);
         wxGLCanvas* canvas = sink.window->Canvas();
-        const wxWeakRef<wxWindow> outer =
-            wxGetTopLevelParent(canvas) == parent ? canvas : canvas->GetParent();
+        const wxWeakRef<wxWindow> outer = OuterWindow(*canvas, parent);
 
         wxMouseEvent press(wxEVT_RIGHT_DOWN);
         press.SetEventObject(canvas);
@@ -312,6 +318,42 @@ TEST(NativeWindowWxDestroyTest, AWindowThatItsOwnHandlerDestroysGoesOnceTheHandl
     }
     parent->Destroy();
     wxTheApp->Yield(true);
+}
+
+// Counts what a window tells of its end.
+class EndSink final : public NativeWindowSink
+{
+  public:
+    void OnDestroyed() override { ++destroyed; }
+    int destroyed = 0;
+};
+
+// A container may delete its own window while the preview in it still exists: the toolkit then
+// deletes a top-level preview's frame as a child of that window, and the frame's canvas with it.
+TEST(NativeWindowWxDestroyTest, AWindowWhoseOwnerGoesFirstGoesWithItAndTellsOfItOnce)
+{
+    if (wxTheApp == nullptr)
+        GTEST_SKIP() << "no display";
+    for (const NativeWindowKind kind : kKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const wxWeakRef<wxWindow> parent =
+            new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(0, 0), wxSize(kWidth, kHeight));
+        parent->Show();
+        EndSink sink;
+        std::unique_ptr<WxNativeWindow> window = ShownWindow(kind, parent, sink);
+        ASSERT_TRUE(window);
+        const wxWeakRef<wxWindow> outer = OuterWindow(*window->Canvas(), parent);
+
+        parent->Destroy();
+        ASSERT_TRUE(PumpUntil([&] { return !parent; }, 10s)) << "the owner was never deleted";
+        EXPECT_FALSE(outer) << "outlives its owner";
+        EXPECT_FALSE(window->Exists());
+        EXPECT_EQ(sink.destroyed, 1);
+
+        window.reset();
+        wxTheApp->Yield(true);
+        EXPECT_EQ(sink.destroyed, 1);
+    }
 }
 
 } // namespace
