@@ -15,4 +15,14 @@
 // within a second.
 inline constexpr std::chrono::milliseconds kClipboardHandoverLimit{500};
 
-void HandClipboardToManager(std::chrono::milliseconds limit = kClipboardHandoverLimit);
+// How the hand-over ended, so that a manager that was given up on can be told from one that
+// answered.
+enum class ClipboardHandover {
+    // The program owns nothing on the clipboard, no manager runs, or the toolkit is not on X11.
+    kNotAsked,
+    kAnswered,
+    // The manager had not answered when the limit passed.
+    kGaveUp,
+};
+
+ClipboardHandover HandClipboardToManager(std::chrono::milliseconds limit = kClipboardHandoverLimit);

@@ -232,6 +232,14 @@ class WxPreviewFrame final : public wxFrame
             e.Skip();
         });
     }
+    // The owner hears of the end while the frame is still whole. When the window that owns the
+    // frame goes first, the toolkit deletes the frame as its child, and the canvas only after this
+    // destructor has run: by then the frame must be neither hidden nor destroyed again, nor named.
+    ~WxPreviewFrame() override
+    {
+        if (owner_)
+            owner_->OnFrameDeleted();
+    }
     void Detach() { owner_ = nullptr; }
 
     void SetCanvasSize(int32_t width, int32_t height)
@@ -438,6 +446,12 @@ void WxNativeWindow::OnCanvasDestroyed()
         frame->Hide();
         frame->Destroy();
     }
+    sink_.OnDestroyed();
+}
+
+void WxNativeWindow::OnFrameDeleted()
+{
+    LetGoOfWindows();
     sink_.OnDestroyed();
 }
 

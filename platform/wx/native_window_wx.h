@@ -53,6 +53,9 @@ class WxNativeWindow final : public NativeWindow
     NativeWindowSink& Sink() const { return sink_; }
     // The toolkit destroyed the canvas (or its parent did).
     void OnCanvasDestroyed();
+    // The toolkit is deleting the frame round the canvas (with the window that owns it), which
+    // deletes the canvas in turn.
+    void OnFrameDeleted();
     // The toolkit showed or hid one of the window's own windows.
     void OnToolkitShow(const wxObject* window, bool shown);
 

@@ -1,8 +1,9 @@
 // The preview's window made of the toolkit's windows, on the test's display: a popup without caption
 // but with its sizing frame, driven by real pointer input from xdotool (a press on the band it draws
 // round its canvas asks its sink what the press does, and the window then moves or sizes by the
-// drag, and the pointer shows beforehand what a press there would do), and what each kind of window
-// tells of its showing and hiding.
+// drag, and the pointer shows beforehand what a press there would do), what each kind of window
+// tells of its showing and hiding, and how each kind goes when its own handler destroys it and
+// when the window that owns it goes first.
 #include "platform/wx/native_window_wx.h"
 
 #include "foundation/errors/c_error.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
 #include <wx/weakref.h>
@@ -222,13 +224,15 @@ constexpr NativeWindowKind kKinds[] = {NativeWindowKind::Child, NativeWindowKind
 
 // A window of a kind under parent, shown on the screen; null, with the failure told, when it could
 // not be made or shown.
-std::unique_ptr<WxNativeWindow> ShownWindow(NativeWindowKind kind, wxWindow* parent, NativeWindowSink& sink)
+std::unique_ptr<WxNativeWindow> ShownWindow(NativeWindowKind kind, wxWindow* parent, NativeWindowSink& sink,
+                                            bool acceptDrops = false)
 {
     NativeWindowSpec spec;
     spec.kind = kind;
     spec.parent = UiWindowId(parent);
     spec.rect = kind == NativeWindowKind::Child ? UiRect{0, 0, kWidth, kHeight} : kPlace;
     spec.gl.forceGeneric = true;
+    spec.acceptDrops = acceptDrops;
     CError error;
     std::unique_ptr<WxNativeWindow> window = WxNativeWindow::Create(spec, sink, error);
     if (!window) {
@@ -241,6 +245,12 @@ std::unique_ptr<WxNativeWindow> ShownWindow(NativeWindowKind kind, wxWindow* par
         return nullptr;
     }
     return window;
+}
+
+// The window that moves and sizes: the canvas of a child of `parent`, else the frame round it.
+wxWindow* OuterWindow(wxWindow& canvas, const wxWindow* parent)
+{
+    return canvas.GetParent() == parent ? &canvas : canvas.GetParent();
 }
 
 TEST(NativeWindowWxShowTest, EachKindTellsOfItsHidingAndShowingOnceButNotOfItsEnd)
@@ -272,8 +282,9 @@ TEST(NativeWindowWxShowTest, EachKindTellsOfItsHidingAndShowingOnceButNotOfItsEn
     wxTheApp->Yield(true);
 }
 
-// Destroys its window from inside the window's own handler of a right press, as a command chosen
-// from the popup that the press showed does when it makes the preview anew.
+// Destroys its window from inside one of the window's own handlers: that of a right press, as a
+// command chosen from the popup that the press showed does when it makes the preview anew, or that
+// of a drop of files, as opening a dropped show does.
 class SelfDestroyingSink final : public NativeWindowSink
 {
   public:
@@ -282,10 +293,51 @@ class SelfDestroyingSink final : public NativeWindowSink
         if (button == kUiRightButton && down)
             window.reset();
     }
+    void OnDropFiles(const std::vector<std::string>&) override { window.reset(); }
     void OnDestroyed() override { destroyed = true; }
     std::unique_ptr<WxNativeWindow> window;
     bool destroyed = false;
 };
+
+// What makes the window's own handler run.
+enum class Trigger {
+    kRightPress,
+    // A drag on the preview holds the mouse when the press comes.
+    kRightPressHoldingTheMouse,
+    // The drop comes to the canvas's drop target, which the toolkit goes on using once the
+    // drop's handler has returned.
+    kFileDrop,
+};
+
+const char* Name(Trigger trigger)
+{
+    switch (trigger) {
+    case Trigger::kRightPress:
+        return "a right press";
+    case Trigger::kRightPressHoldingTheMouse:
+        return "a right press while it holds the mouse";
+    case Trigger::kFileDrop:
+        return "a drop of files";
+    }
+    return "?";
+}
+
+// Runs the canvas's own handler as the toolkit would.
+void Deliver(Trigger trigger, wxGLCanvas& canvas)
+{
+    if (trigger == Trigger::kFileDrop) {
+        auto* target = static_cast<wxFileDropTarget*>(canvas.GetDropTarget());
+        wxArrayString names;
+        names.Add("/tmp/dropped.zyl");
+        target->OnDropFiles(0, 0, names);
+        // As the toolkit does once the drop's handler has returned.
+        target->GTKSetDragData(nullptr);
+        return;
+    }
+    wxMouseEvent press(wxEVT_RIGHT_DOWN);
+    press.SetEventObject(&canvas);
+    canvas.HandleWindowEvent(press);
+}
 
 TEST(NativeWindowWxDestroyTest, AWindowThatItsOwnHandlerDestroysGoesOnceTheHandlerHasReturned)
 {
@@ -294,24 +346,65 @@ TEST(NativeWindowWxDestroyTest, AWindowThatItsOwnHandlerDestroysGoesOnceTheHandl
     auto* parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(0, 0), wxSize(kWidth, kHeight));
     parent->Show();
     for (const NativeWindowKind kind : kKinds) {
-        SCOPED_TRACE(static_cast<int>(kind));
-        SelfDestroyingSink sink;
-        sink.window = ShownWindow(kind, parent, sink);
-        ASSERT_TRUE(sink.window);
-        wxGLCanvas* canvas = sink.window->Canvas();
-        const wxWeakRef<wxWindow> outer =
-            wxGetTopLevelParent(canvas) == parent ? canvas : canvas->GetParent();
+        for (const Trigger trigger :
+             {Trigger::kRightPress, Trigger::kRightPressHoldingTheMouse, Trigger::kFileDrop}) {
+            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", " << Name(trigger));
+            SelfDestroyingSink sink;
+            sink.window = ShownWindow(kind, parent, sink, trigger == Trigger::kFileDrop);
+            ASSERT_TRUE(sink.window);
+            wxGLCanvas* canvas = sink.window->Canvas();
+            const wxWeakRef<wxWindow> outer = OuterWindow(*canvas, parent);
+            if (trigger == Trigger::kRightPressHoldingTheMouse) {
+                canvas->CaptureMouse();
+                ASSERT_TRUE(canvas->HasCapture());
+            }
 
-        wxMouseEvent press(wxEVT_RIGHT_DOWN);
-        press.SetEventObject(canvas);
-        canvas->HandleWindowEvent(press);
-        EXPECT_TRUE(sink.destroyed);
-        ASSERT_TRUE(outer) << "deleted under its own handler";
-        EXPECT_FALSE(outer->IsShown()) << "still on the screen";
-        EXPECT_TRUE(PumpUntil([&] { return !outer; }, 10s)) << "never deleted";
+            Deliver(trigger, *canvas);
+            EXPECT_TRUE(sink.destroyed);
+            ASSERT_TRUE(outer) << "deleted under its own handler";
+            EXPECT_FALSE(outer->IsShown()) << "still on the screen";
+            EXPECT_EQ(wxWindow::GetCapture(), nullptr) << "holds the mouse until it is deleted";
+            EXPECT_TRUE(PumpUntil([&] { return !outer; }, 10s)) << "never deleted";
+        }
     }
     parent->Destroy();
     wxTheApp->Yield(true);
+}
+
+// Counts what a window tells of its end.
+class EndSink final : public NativeWindowSink
+{
+  public:
+    void OnDestroyed() override { ++destroyed; }
+    int destroyed = 0;
+};
+
+// A container may delete its own window while the preview in it still exists: the toolkit then
+// deletes a top-level preview's frame as a child of that window, and the frame's canvas with it.
+TEST(NativeWindowWxDestroyTest, AWindowWhoseOwnerGoesFirstGoesWithItAndTellsOfItOnce)
+{
+    if (wxTheApp == nullptr)
+        GTEST_SKIP() << "no display";
+    for (const NativeWindowKind kind : kKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const wxWeakRef<wxWindow> parent =
+            new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(0, 0), wxSize(kWidth, kHeight));
+        parent->Show();
+        EndSink sink;
+        std::unique_ptr<WxNativeWindow> window = ShownWindow(kind, parent, sink);
+        ASSERT_TRUE(window);
+        const wxWeakRef<wxWindow> outer = OuterWindow(*window->Canvas(), parent);
+
+        parent->Destroy();
+        ASSERT_TRUE(PumpUntil([&] { return !parent; }, 10s)) << "the owner was never deleted";
+        EXPECT_FALSE(outer) << "outlives its owner";
+        EXPECT_FALSE(window->Exists());
+        EXPECT_EQ(sink.destroyed, 1);
+
+        window.reset();
+        wxTheApp->Yield(true);
+        EXPECT_EQ(sink.destroyed, 1);
+    }
 }
 
 } // namespace

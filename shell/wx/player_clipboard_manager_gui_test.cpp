@@ -1,8 +1,9 @@
-// How the real ZylPlayer's end meets a clipboard manager (test_programs/clipboard_manager.cpp),
-// one manager and one player a case on one display: a player that holds nothing on the clipboard
-// asks no manager to keep anything; one that holds a copied picture gives up on a manager that
-// does not answer before that manager could have answered (the toolkit alone waits ten seconds
-// for one); a manager that answers keeps the picture for the programs after the player.
+// How the real ZylPlayer's end meets a clipboard manager
+// (platform/wx/test_programs/clipboard_manager.cpp), one manager and one player a case on one
+// display: a player that holds nothing on the clipboard asks no manager to keep anything; one that
+// holds a copied picture gives up on a manager that does not answer before that manager could have
+// answered (the toolkit alone waits ten seconds for one); a manager that answers keeps the picture
+// for the programs after the player.
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"
