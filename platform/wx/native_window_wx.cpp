@@ -451,6 +451,7 @@ void WxNativeWindow::OnCanvasDestroyed()
 
 void WxNativeWindow::OnFrameDeleted()
 {
+    StopKeepingDialogsAboveFullScreen(*frame_);
     LetGoOfWindows();
     sink_.OnDestroyed();
 }
