@@ -42,7 +42,7 @@ constexpr int kRingY = kViewTop + kViewHeight / 2;
 class ParameterDialogGuiTest : public PlayerGuiFixture
 {
   protected:
-    ParameterDialogGuiTest() : PlayerGuiFixture(session_, "zyl_params") {}
+    ParameterDialogGuiTest() : PlayerGuiFixture(SharedSession<ParameterDialogGuiTest>(), "zyl_params") {}
 
     std::string WindowTitled(const std::string& wanted) const { return ::WindowTitled(session_, wanted); }
     bool Shown(const std::string& title, std::chrono::milliseconds limit = 20s)
@@ -176,12 +176,10 @@ class ParameterDialogGuiTest : public PlayerGuiFixture
 
     static constexpr int kLit = 100;
     static constexpr int kDark = 20;
-    static XSession session_;
+    XSession& session_ = display_;
     std::string frame_;
     std::string dialog_;
 };
-
-XSession ParameterDialogGuiTest::session_(true);
 
 TEST_F(ParameterDialogGuiTest, PropertiesChangeTheShowLiveAndSaveLoadAndResetThroughTheToolbar)
 {

@@ -40,7 +40,7 @@ std::string FileBytes(const std::string& path)
 class ParameterFileGuiTest : public PlayerGuiFixture
 {
   protected:
-    ParameterFileGuiTest() : PlayerGuiFixture(session_, "zyl_parameter_file") {}
+    ParameterFileGuiTest() : PlayerGuiFixture(SharedSession<ParameterFileGuiTest>(), "zyl_parameter_file") {}
 
     std::string WindowTitled(const std::string& wanted) const { return ::WindowTitled(session_, wanted); }
     bool Shown(const std::string& title)
@@ -118,12 +118,10 @@ class ParameterFileGuiTest : public PlayerGuiFixture
         return content.pars;
     }
 
-    static XSession session_;
+    XSession& session_ = display_;
     std::string dialog_;
     std::string chooser_;
 };
-
-XSession ParameterFileGuiTest::session_(true);
 
 TEST_F(ParameterFileGuiTest, SavingOverAFileAsksFirstAndLoadingBringsItsValuesBack)
 {

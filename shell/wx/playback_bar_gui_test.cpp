@@ -40,7 +40,7 @@ RasterRect ItemPixels(int32_t id)
 class PlaybackBarGuiTest : public PlayerGuiFixture
 {
   protected:
-    PlaybackBarGuiTest() : PlayerGuiFixture(session_, "zyl_bar") {}
+    PlaybackBarGuiTest() : PlayerGuiFixture(SharedSession<PlaybackBarGuiTest>(), "zyl_bar") {}
 
     void SetUpCase() override
     {
@@ -162,11 +162,9 @@ class PlaybackBarGuiTest : public PlayerGuiFixture
     static constexpr int32_t kEdgeSearch = 4;
     static constexpr int32_t kAboveTrack = 5;
     static constexpr int kEdgeContrast = 30;
-    static XSession session_;
+    XSession& session_ = display_;
     std::string frame_;
 };
-
-XSession PlaybackBarGuiTest::session_(true);
 
 TEST_F(PlaybackBarGuiTest, FromFullScreenEOpensTheBarWhosePlayStopAndSliderDriveTheShow)
 {

@@ -33,7 +33,10 @@ constexpr std::chrono::milliseconds kLateAnswer = 5s;
 class PlayerClipboardManagerGuiTest : public PlayerGuiFixture
 {
   protected:
-    PlayerClipboardManagerGuiTest() : PlayerGuiFixture(session_, "zyl_clipboard_manager") {}
+    PlayerClipboardManagerGuiTest()
+        : PlayerGuiFixture(SharedSession<PlayerClipboardManagerGuiTest>(), "zyl_clipboard_manager")
+    {
+    }
 
     void SetUpCase() override
     {
@@ -103,7 +106,7 @@ class PlayerClipboardManagerGuiTest : public PlayerGuiFixture
         XSession::PollUntil([&] { return ClipboardPictureSize(size); }, kSaidLimit);
         return size;
     }
-    static bool ClipboardPictureSize(std::string& size)
+    bool ClipboardPictureSize(std::string& size) const
     {
         return session_.Run(std::string(ZYLSHOT) + " clipboard", &size) == 0;
     }
@@ -114,12 +117,10 @@ class PlayerClipboardManagerGuiTest : public PlayerGuiFixture
         return status;
     }
 
-    static XSession session_;
+    XSession& session_ = display_;
     std::string log_;
     pid_t manager_ = -1;
 };
-
-XSession PlayerClipboardManagerGuiTest::session_(true);
 
 TEST_F(PlayerClipboardManagerGuiTest, TheEndDoesNotWaitForAManagerThatDoesNotAnswer)
 {

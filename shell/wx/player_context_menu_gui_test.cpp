@@ -49,7 +49,10 @@ struct MenuCommand
 class PlayerContextMenuGuiTest : public PlayerGuiFixture
 {
   protected:
-    PlayerContextMenuGuiTest() : PlayerGuiFixture(session_, "zyl_context_menu") {}
+    PlayerContextMenuGuiTest()
+        : PlayerGuiFixture(SharedSession<PlayerContextMenuGuiTest>(), "zyl_context_menu")
+    {
+    }
 
     void SetUpCase() override
     {
@@ -208,12 +211,10 @@ class PlayerContextMenuGuiTest : public PlayerGuiFixture
         };
     }
 
-    static XSession session_;
+    XSession& session_ = display_;
     std::string frame_;
     std::optional<int> end_;
 };
-
-XSession PlayerContextMenuGuiTest::session_(true);
 
 TEST_F(PlayerContextMenuGuiTest, EveryCommandOfThePicturesPopupLeavesThePlayerRunning)
 {

@@ -96,12 +96,10 @@ bool BeamsThroughFog(const WindowPixels& pixels, std::string& why)
 class PlayerDemoGuiTest : public PlayerGuiFixture
 {
   protected:
-    PlayerDemoGuiTest() : PlayerGuiFixture(session_, "zyl_demo") {}
+    PlayerDemoGuiTest() : PlayerGuiFixture(SharedSession<PlayerDemoGuiTest>(), "zyl_demo") {}
 
-    static XSession session_;
+    XSession& session_ = display_;
 };
-
-XSession PlayerDemoGuiTest::session_(true);
 
 TEST_F(PlayerDemoGuiTest, TheDemoShowsBeamsThroughFogOverADarkHall)
 {

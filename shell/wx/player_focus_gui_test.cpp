@@ -47,7 +47,7 @@ const RasterRect kTrue3dFogItem = ConvertDialogToPixels({5, 5, 61, 15});
 class PlayerFocusGuiTest : public PlayerGuiFixture
 {
   protected:
-    PlayerFocusGuiTest() : PlayerGuiFixture(session_, "zyl_focus") {}
+    PlayerFocusGuiTest() : PlayerGuiFixture(SharedSession<PlayerFocusGuiTest>(), "zyl_focus") {}
 
     void SetUpCase() override { ASSERT_TRUE(skin_.LoadPng(ZYL_SKIN_PICTURE)) << ZYL_SKIN_PICTURE; }
 
@@ -114,12 +114,10 @@ class PlayerFocusGuiTest : public PlayerGuiFixture
     }
 
     static constexpr int kInfoLineRedPixels = 20;
-    static XSession session_;
+    XSession& session_ = display_;
     WindowPixels skin_;
     std::string frame_;
 };
-
-XSession PlayerFocusGuiTest::session_(true);
 
 TEST_F(PlayerFocusGuiTest, KeysReachThePreviewAfterAboutTheParameterDialogAndTheFogBox)
 {

@@ -29,7 +29,7 @@ constexpr const char* kBoxTitle = "Beam Vista";
 class PlayerFogGuiTest : public PlayerGuiFixture
 {
   protected:
-    PlayerFogGuiTest() : PlayerGuiFixture(session_, "zyl_fog") {}
+    PlayerFogGuiTest() : PlayerGuiFixture(SharedSession<PlayerFogGuiTest>(), "zyl_fog") {}
 
     void SetUpCase() override
     {
@@ -62,11 +62,9 @@ class PlayerFogGuiTest : public PlayerGuiFixture
         return ::WindowsTitled(session_, wanted);
     }
 
-    static XSession session_;
+    XSession& session_ = display_;
     std::string database_;
 };
-
-XSession PlayerFogGuiTest::session_(true);
 
 TEST_F(PlayerFogGuiTest, AbortClosesTheBoxAndLeavesNoCacheFile)
 {

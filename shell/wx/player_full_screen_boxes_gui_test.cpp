@@ -33,7 +33,10 @@ constexpr uint32_t kTooWide = 4097;
 class PlayerFullScreenBoxesGuiTest : public PlayerGuiFixture
 {
   protected:
-    PlayerFullScreenBoxesGuiTest() : PlayerGuiFixture(session_, "zyl_full_screen_boxes") {}
+    PlayerFullScreenBoxesGuiTest()
+        : PlayerGuiFixture(SharedSession<PlayerFullScreenBoxesGuiTest>(), "zyl_full_screen_boxes")
+    {
+    }
 
     void SetUpCase() override
     {
@@ -69,11 +72,9 @@ class PlayerFullScreenBoxesGuiTest : public PlayerGuiFixture
                                      kShownLimit);
     }
 
-    static XSession session_;
+    XSession& session_ = display_;
     pid_t clipboard_ = -1;
 };
-
-XSession PlayerFullScreenBoxesGuiTest::session_(true);
 
 TEST_F(PlayerFullScreenBoxesGuiTest, ABoxStaysAboveTheFullScreenPictureAndGivesItTheMouseBack)
 {

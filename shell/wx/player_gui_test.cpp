@@ -27,7 +27,7 @@ constexpr int kViewMenu = 2;
 class PlayerGuiTest : public PlayerGuiFixture
 {
   protected:
-    PlayerGuiTest() : PlayerGuiFixture(session_, "zyl_player") {}
+    PlayerGuiTest() : PlayerGuiFixture(SharedSession<PlayerGuiTest>(), "zyl_player") {}
 
     void SetUpCase() override
     {
@@ -54,10 +54,8 @@ class PlayerGuiTest : public PlayerGuiFixture
     // Chooses an item of the View menu, `downs` steps down it.
     void ChooseViewItem(int downs) { ChooseMenuItem(FrameId(), kViewMenu, downs); }
 
-    static XSession session_;
+    XSession& session_ = display_;
 };
-
-XSession PlayerGuiTest::session_(true);
 
 TEST_F(PlayerGuiTest, FrameShowsABlackPreview)
 {
@@ -132,8 +130,8 @@ TEST_F(PlayerGuiTest, TerminationEndsAProgramThatShowsAMessageBox)
     const std::string broken = folder_ + "/not_a_show.zyl";
     std::ofstream(broken, std::ios::binary) << "not a show";
     player_ = session_.Start({ZYL_PLAYER, broken});
-    ASSERT_TRUE(
-        XSession::PollUntil([] { return !WindowTitled(session_, "OpenZyl failed!").empty(); }, kStartLimit));
+    ASSERT_TRUE(XSession::PollUntil([this] { return !WindowTitled(session_, "OpenZyl failed!").empty(); },
+                                    kStartLimit));
     EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
     player_ = -1;
 }
@@ -152,8 +150,8 @@ TEST_F(PlayerGuiTest, OneTerminationDuringTheStartUpsBoxesEndsTheProgram)
     command.push_back(folder_ + "/pipe.zyl");
     ASSERT_EQ(::mkfifo(command.back().c_str(), 0600), 0);
     player_ = session_.Start(command);
-    ASSERT_TRUE(
-        XSession::PollUntil([] { return !WindowTitled(session_, "OpenZyl failed!").empty(); }, kStartLimit));
+    ASSERT_TRUE(XSession::PollUntil([this] { return !WindowTitled(session_, "OpenZyl failed!").empty(); },
+                                    kStartLimit));
     EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
     player_ = -1;
 }
@@ -167,7 +165,7 @@ TEST_F(PlayerGuiTest, AShowNamedWithBytesThatAreNoUtf8OpensAndNamesItself)
     ASSERT_EQ(session_.Run(std::string(ZYLGEN) + " --seconds 30 '" + show + "'"), 0);
     player_ = session_.Start({ZYL_PLAYER, show});
     EXPECT_TRUE(XSession::PollUntil(
-        [] { return !WindowTitled(session_, "Zyl Player - caf\xEF\xBF\xBD.zyl").empty(); }, kStartLimit));
+        [this] { return !WindowTitled(session_, "Zyl Player - caf\xEF\xBF\xBD.zyl").empty(); }, kStartLimit));
     EXPECT_EQ(session_.Stop(player_, kEndLimit), 0);
     player_ = -1;
 }

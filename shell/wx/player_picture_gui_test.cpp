@@ -24,7 +24,7 @@ constexpr const char* kFrameTitle = "Zyl Player - circle.zyl";
 class PlayerPictureGuiTest : public PlayerGuiFixture
 {
   protected:
-    PlayerPictureGuiTest() : PlayerGuiFixture(session_, "zyl_picture") {}
+    PlayerPictureGuiTest() : PlayerGuiFixture(SharedSession<PlayerPictureGuiTest>(), "zyl_picture") {}
 
     void StartPlayerWith(const std::string& name, const std::string& options)
     {
@@ -35,10 +35,8 @@ class PlayerPictureGuiTest : public PlayerGuiFixture
         ASSERT_GT(player_, 0);
     }
 
-    static XSession session_;
+    XSession& session_ = display_;
 };
-
-XSession PlayerPictureGuiTest::session_(true);
 
 TEST_F(PlayerPictureGuiTest, AStillCircleLiesOnItsRingAroundABlackCentreAndCtrlAltWWritesIt)
 {

@@ -70,7 +70,7 @@ std::vector<uint8_t> DecodedTrack(const std::string& show)
 class PlayerPlaybackGuiTest : public PlayerGuiFixture
 {
   protected:
-    PlayerPlaybackGuiTest() : PlayerGuiFixture(session_, "zyl_gui") {}
+    PlayerPlaybackGuiTest() : PlayerGuiFixture(SharedSession<PlayerPlaybackGuiTest>(), "zyl_gui") {}
 
     void SetUpCase() override { sound_ = folder_ + "/sound.raw"; }
 
@@ -166,11 +166,9 @@ class PlayerPlaybackGuiTest : public PlayerGuiFixture
         return error ? 0 : static_cast<size_t>(size);
     }
 
-    static XSession session_;
+    XSession& session_ = display_;
     std::string sound_;
 };
-
-XSession PlayerPlaybackGuiTest::session_(true);
 
 TEST_F(PlayerPlaybackGuiTest, PlaysTheTrackWithoutAGapUntilMuteAndReportsABrokenShowOnce)
 {

@@ -59,7 +59,10 @@ constexpr int kInfoSelectDowns = 8;
 class PlayerTerminationGuiTest : public PlayerGuiFixture
 {
   protected:
-    PlayerTerminationGuiTest() : PlayerGuiFixture(session_, "zyl_termination") {}
+    PlayerTerminationGuiTest()
+        : PlayerGuiFixture(SharedSession<PlayerTerminationGuiTest>(), "zyl_termination")
+    {
+    }
 
     void SetUpCase() override
     {
@@ -215,12 +218,10 @@ class PlayerTerminationGuiTest : public PlayerGuiFixture
         return ClickAt(dialog_, kTrue3dFog.x, kTrue3dFog.y, "click 1") && Shown("Beam Vista");
     }
 
-    static XSession session_;
+    XSession& session_ = display_;
     std::string frame_;
     std::string dialog_;
 };
-
-XSession PlayerTerminationGuiTest::session_(true);
 
 TEST_F(PlayerTerminationGuiTest, OneTerminationEndsTheProgramInEveryLoopItCanSitIn)
 {

@@ -52,7 +52,7 @@ int64_t TickField(const std::string& line, const std::string& name)
 class PlayerTicksGuiTest : public PlayerGuiFixture
 {
   protected:
-    PlayerTicksGuiTest() : PlayerGuiFixture(session_, "zyl_ticks") {}
+    PlayerTicksGuiTest() : PlayerGuiFixture(SharedSession<PlayerTicksGuiTest>(), "zyl_ticks") {}
 
     void SetUpCase() override { log_ = folder_ + "/ticks.log"; }
 
@@ -139,12 +139,10 @@ class PlayerTicksGuiTest : public PlayerGuiFixture
             << "the show does not play";
     }
 
-    static XSession session_;
+    XSession& session_ = display_;
     std::string log_;
     std::string frame_;
 };
-
-XSession PlayerTicksGuiTest::session_(true);
 
 TEST_F(PlayerTicksGuiTest, InputAndPaintsTakeEffectWithinATickWhileEachTickTakes300Ms)
 {

@@ -52,7 +52,7 @@ struct Geometry
 class SkinFrameGuiTest : public PlayerGuiFixture
 {
   protected:
-    SkinFrameGuiTest() : PlayerGuiFixture(session_, "zyl_skin") {}
+    SkinFrameGuiTest() : PlayerGuiFixture(SharedSession<SkinFrameGuiTest>(), "zyl_skin") {}
 
     void SetUpCase() override { ASSERT_TRUE(skin_.Read(ZYL_SKIN_PICTURE)) << ZYL_SKIN_PICTURE; }
 
@@ -234,12 +234,10 @@ class SkinFrameGuiTest : public PlayerGuiFixture
     // The preview's height: the frame's largest child window.
     int PreviewHeight() const { return LargestChild(session_, frame_).height; }
 
-    static XSession session_;
+    XSession& session_ = display_;
     std::string frame_;
     Picture skin_;
 };
-
-XSession SkinFrameGuiTest::session_(true);
 
 // The skin's corners are cut out of the window; Ctrl+M goes ordinary window with menu bar, thick
 // frame, borderless (all unshaped), and back to the shaped skin.

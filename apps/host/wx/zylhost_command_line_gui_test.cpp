@@ -23,7 +23,10 @@ constexpr const char* kLimit = "timeout 60 ";
 class ZylhostCommandLineGuiTest : public GuiCaseFixture
 {
   protected:
-    ZylhostCommandLineGuiTest() : GuiCaseFixture(session_, "zylhost_command_line") {}
+    ZylhostCommandLineGuiTest()
+        : GuiCaseFixture(SharedSession<ZylhostCommandLineGuiTest>(false), "zylhost_command_line")
+    {
+    }
 
     // zylhost with these arguments (and a settings database of the test's own, or this one; in
     // the test's folder, or this one): its exit status, and its standard error in `said`.
@@ -43,10 +46,8 @@ class ZylhostCommandLineGuiTest : public GuiCaseFixture
         return (std::filesystem::path(ZYLHOST).parent_path() / "libZylPlayerActiveX.so").string();
     }
 
-    static XSession session_;
+    XSession& session_ = display_;
 };
-
-XSession ZylhostCommandLineGuiTest::session_(false);
 
 // --help: the usage on standard output, with every word the command protocol takes.
 TEST_F(ZylhostCommandLineGuiTest, HelpPrintsTheUsage)
