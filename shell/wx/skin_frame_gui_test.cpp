@@ -29,6 +29,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kFrameTitle = "Zyl Player";
 constexpr const char* kAboutTitle = "About Zyl Player";
+// The window manager's frame round a window without one, as _NET_FRAME_EXTENTS gives it.
+constexpr const char* kUndecorated = "0, 0, 0, 0\n";
 // Twice GTK's double-click time, and a margin.
 constexpr auto kTripleClickWindow = 1s;
 
@@ -130,6 +132,21 @@ class SkinFrameGuiTest : public PlayerGuiFixture
         std::string extents;
         session_.Run("xprop -id " + frame_ + " _NET_FRAME_EXTENTS | sed 's/.*= //'", &extents);
         return extents;
+    }
+
+    // Ctrl+M `presses` times from the skin, each step seen on the screen: the window manager's
+    // frame is round the ordinary window (the first step) only. Then the menu bar takes its place,
+    // and the toolkit learns of the window manager's frame.
+    void GoToCaptionFrameStep(int presses)
+    {
+        for (int press = 1; press <= presses; ++press) {
+            KeysToFrame("ctrl+m");
+            const bool decorated = press == 1;
+            ASSERT_TRUE(XSession::PollUntil(
+                [&] { return InShape(0, 0) && (FrameExtents() != kUndecorated) == decorated; }, 10s))
+                << "Ctrl+M " << press << ": " << FrameExtents();
+        }
+        session_.Run("sleep 1");
     }
 
     bool InShape(int x, int y)
@@ -529,27 +546,22 @@ TEST_F(SkinFrameGuiTest, EveryStepOfCaptionFrameKeepsThePlaceAndSizeAcrossRestar
         int presses;
         bool decorated;
     };
-    constexpr const char* kUndecorated = "0, 0, 0, 0\n";
     for (const Step step : {Step{"skin", 0, false}, Step{"caption and menu", 1, true},
                             Step{"frame only", 2, false}, Step{"borderless", 3, false}}) {
         SCOPED_TRACE(step.name);
         const std::string settings = "steps" + std::to_string(step.presses) + ".db";
         std::vector<Geometry> starts;
-        for (int start = 0; start < 3; ++start) {
+        // Two starts that end in the step, and a third that shows where they left the window.
+        constexpr int kStarts = 3;
+        for (int start = 0; start < kStarts; ++start) {
             StartPlayer({}, kFrameTitle, settings);
             ASSERT_TRUE(XSession::PollUntil([&] { return !InShape(0, 0); }, 10s))
                 << "no skin at start " << start;
             starts.push_back(FrameGeometry());
-            for (int press = 1; press <= step.presses; ++press) {
-                KeysToFrame("ctrl+m");
-                const bool decorated = press == 1;
-                ASSERT_TRUE(XSession::PollUntil(
-                    [&] { return InShape(0, 0) && (FrameExtents() != kUndecorated) == decorated; }, 10s))
-                    << "Ctrl+M " << press << ": " << FrameExtents();
+            if (start + 1 < kStarts && step.presses > 0) {
+                GoToCaptionFrameStep(step.presses);
+                EXPECT_EQ(step.decorated, FrameExtents() != kUndecorated) << FrameExtents();
             }
-            // The menu bar takes its place, and the toolkit learns of the window manager's frame.
-            session_.Run("sleep 1");
-            EXPECT_EQ(step.decorated, FrameExtents() != kUndecorated) << FrameExtents();
             ASSERT_EQ(session_.Stop(player_), 0);
             player_ = -1;
         }
