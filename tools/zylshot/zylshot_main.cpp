@@ -3,6 +3,7 @@
 //   zylshot pixel X Y [WINDOW]  the colour at a point as "R G B"
 //   zylshot size WINDOW         a window's size as "WIDTH HEIGHT"
 //   zylshot titles              every top-level window as "ID TITLE", one a line
+//   zylshot class NAME          every viewable window of that WM_CLASS class as "ID", one a line
 //   zylshot children WINDOW     the window's mapped children as "ID WIDTH HEIGHT", depth first
 //   zylshot clipboard           the size of the clipboard's picture (asked for as PNG) as "WIDTH HEIGHT"
 //   zylshot inshape X Y WINDOW  whether a point of the window lies in its shape: "in" or "out"
@@ -13,6 +14,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <png.h>
+#include <strings.h>
 
 #include <chrono>
 #include <climits>
@@ -155,6 +157,30 @@ void ListTitles(Display* display)
     });
 }
 
+// Whether the class part of a window's WM_CLASS is this name. Case is ignored: the toolkit makes
+// the class from the program's name with capitals of its own ("Zylhost" for zylhost, "Zylplayer"
+// for ZylPlayer).
+bool HasClass(Display* display, Window window, const char* name)
+{
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint))
+        return false;
+    const bool same = hint.res_class != nullptr && strcasecmp(hint.res_class, name) == 0;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return same;
+}
+
+// Viewable windows of a class at any depth: a program's frames and boxes, which a window manager
+// puts into frames of its own, and its popup menus, each a window of its own.
+void ListClass(Display* display, const char* name)
+{
+    ForEachWindow(display, DefaultRootWindow(display), [display, name](Window window) {
+        if (IsViewableWindow(display, window) && HasClass(display, window, name))
+            std::printf("0x%lx\n", window);
+    });
+}
+
 void ListChildren(Display* display, Window window)
 {
     Window root = 0;
@@ -283,9 +309,9 @@ void ListTooltips(Display* display)
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return Fail("usage: zylshot png FILE [WINDOW] | pixel X Y [WINDOW] | size WINDOW | titles | children "
-                    "WINDOW | "
-                    "clipboard | inshape X Y WINDOW | tooltips");
+        return Fail(
+            "usage: zylshot png FILE [WINDOW] | pixel X Y [WINDOW] | size WINDOW | titles | class NAME | "
+            "children WINDOW | clipboard | inshape X Y WINDOW | tooltips");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return Fail("cannot open the display");
@@ -322,6 +348,8 @@ int main(int argc, char** argv)
         ListTooltips(display);
     } else if (command == "titles") {
         ListTitles(display);
+    } else if (command == "class" && argc >= 3) {
+        ListClass(display, argv[2]);
     } else {
         status = Fail("unknown command");
     }
