@@ -1,21 +1,35 @@
-// zylshot's listings on a display of the test's own. The class listing, which the gui tests
-// count a program's windows with, names the viewable windows of a WM_CLASS class at any depth,
-// case aside, and no others.
+// zylshot's listings on a display of the test's own. The programs under test close popups and
+// delete windows at idle while zylshot walks their trees: a window that is gone by the time a
+// listing asks about it is left out, the listing goes on to the windows after it, and zylshot
+// ends with status 0. The class listing, which the gui tests count a program's windows with,
+// names the viewable windows of a WM_CLASS class at any depth, case aside, and no others.
 #include "platform/wx/test_support/x_session.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <sstream>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Last, so that Xlib's macros (Bool, Status, None) reach none of the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace {
+
+// Times each listing is made while windows come and go.
+constexpr int kRounds = 10;
+// The windows that come and go: how many live at once, and how many are made between waits for
+// the server to catch up.
+constexpr size_t kChurnKept = 64;
+constexpr int kChurnBatch = 100;
+constexpr const char* kSteadyClass = "ZylshotSteady";
 
 std::string Id(Window window)
 {
@@ -64,6 +78,14 @@ class Client
         XClassHint hint{const_cast<char*>(name), const_cast<char*>(windowClass)};
         XSetClassHint(display_, window, &hint);
     }
+    void SetTitle(Window window, const char* title) { XStoreName(display_, window, title); }
+    void MakeTooltip(Window window)
+    {
+        const Atom type = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
+        const Atom tooltip = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+        XChangeProperty(display_, window, type, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&tooltip), 1);
+    }
     // Maps the window and waits until the server has it mapped; without a window manager nobody
     // holds the map back.
     void Show(Window window)
@@ -79,6 +101,82 @@ class Client
   private:
     ::Display* display_;
 };
+
+// Windows inside `parent` that come and go as fast as the server takes them, from a client and a
+// thread of their own. Each is put below its siblings, so that a walk of the parent meets the
+// windows that come and go before the steady ones above them.
+class Churn
+{
+  public:
+    Churn(const XSession& session, Window parent)
+        : thread_([name = session.Display(), parent](std::stop_token stop) { Run(name, parent, stop); })
+    {
+    }
+
+  private:
+    static void Run(const std::string& name, Window parent, const std::stop_token& stop)
+    {
+        ::Display* display = XOpenDisplay(name.c_str());
+        ASSERT_NE(display, nullptr);
+        std::deque<Window> alive;
+        for (int made = 1; !stop.stop_requested(); ++made) {
+            alive.push_back(XCreateSimpleWindow(display, parent, 0, 0, 10, 10, 0, 0, 0));
+            XLowerWindow(display, alive.back());
+            if (alive.size() > kChurnKept) {
+                XDestroyWindow(display, alive.front());
+                alive.pop_front();
+            }
+            XFlush(display);
+            if (made % kChurnBatch == 0)
+                XSync(display, False);
+        }
+        XCloseDisplay(display);
+    }
+
+    std::jthread thread_;
+};
+
+TEST(ZylshotGuiTest, ListingsLeaveOutTheWindowsThatGoWhileTheyWalkAndGoOnPastThem)
+{
+    const XSession session(false);
+    ASSERT_TRUE(session.Ok()) << session.Error();
+    Client client(session);
+    ASSERT_TRUE(client.Ok());
+    const Window holder = client.Make(client.Root());
+    client.Show(holder);
+    // Steady windows that every listing below names: titled, of a class, tooltips.
+    std::vector<std::string> steady;
+    for (const char* title : {"steady 1", "steady 2", "steady 3"}) {
+        const Window window = client.Make(holder);
+        client.SetTitle(window, title);
+        client.SetClass(window, "zylshot_test", kSteadyClass);
+        client.MakeTooltip(window);
+        client.Show(window);
+        steady.push_back(Id(window));
+    }
+    client.Sync();
+    std::sort(steady.begin(), steady.end());
+
+    const Churn churn(session, holder);
+    const struct
+    {
+        const char* name;
+        std::string arguments;
+    } listings[] = {
+        {"class", std::string("class ") + kSteadyClass},
+        {"titles", "titles"},
+        {"tooltips", "tooltips"},
+        {"children", "children " + Id(holder)},
+    };
+    for (const auto& listing : listings) {
+        SCOPED_TRACE(listing.name);
+        for (int round = 0; round < kRounds; ++round) {
+            std::string output;
+            ASSERT_EQ(session.Run(std::string(ZYLSHOT) + " " + listing.arguments, &output), 0) << output;
+            EXPECT_EQ(ListedIds(output), steady) << output;
+        }
+    }
+}
 
 // The windows of one class, "zylhost" (the container's windows have the class "Zylhost"), among
 // others that the listing must leave out.

@@ -8,7 +8,8 @@
 //   zylshot clipboard           the size of the clipboard's picture (asked for as PNG) as "WIDTH HEIGHT"
 //   zylshot inshape X Y WINDOW  whether a point of the window lies in its shape: "in" or "out"
 //   zylshot tooltips            every mapped tooltip window as "ID X Y WIDTH HEIGHT" on the screen
-// The display is the one DISPLAY names. Exit status 1 with a message on failure.
+// The display is the one DISPLAY names. Exit status 1 with a message on failure. A window that
+// vanishes while a listing walks the tree is left out of it; the walk goes on past it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -39,6 +40,21 @@ int Fail(const char* text)
 {
     std::fprintf(stderr, "zylshot: %s\n", text);
     return 1;
+}
+
+// Xlib's own handler, which reports an error and ends the program.
+XErrorHandler endingHandler = nullptr;
+
+// The programs under test close popups and delete windows at idle while zylshot walks their
+// trees: a request about a window that is gone by then fails with BadWindow (BadDrawable for its
+// geometry or picture). Xlib's own handler would end zylshot there, with nothing listed; here the
+// request just fails, so that the walk leaves that window out and goes on, and a command about
+// one named window reports it gone. Any other error is still a fault and ends zylshot.
+int ToleratingVanishedWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        return 0;
+    return endingHandler(display, error);
 }
 
 Window WindowArgument(Display* display, int argc, char** argv, int index)
@@ -181,14 +197,15 @@ void ListClass(Display* display, const char* name)
     });
 }
 
-void ListChildren(Display* display, Window window)
+// False when the window itself is gone; a child that goes while it is listed is left out.
+bool ListChildren(Display* display, Window window)
 {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return;
+        return false;
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
@@ -198,6 +215,7 @@ void ListChildren(Display* display, Window window)
     }
     if (children != nullptr)
         XFree(children);
+    return true;
 }
 
 uint32_t BigEndian32(const unsigned char* bytes)
@@ -299,8 +317,8 @@ void ListTooltips(Display* display)
         int x = 0;
         int y = 0;
         Window child = 0;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-        std::printf("0x%lx %d %d %d %d\n", window, x, y, attributes.width, attributes.height);
+        if (XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+            std::printf("0x%lx %d %d %d %d\n", window, x, y, attributes.width, attributes.height);
     });
 }
 
@@ -315,6 +333,7 @@ int main(int argc, char** argv)
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return Fail("cannot open the display");
+    endingHandler = XSetErrorHandler(ToleratingVanishedWindows);
     const std::string command = argv[1];
     int status = 0;
     if (command == "png" && argc >= 3) {
@@ -338,7 +357,8 @@ int main(int argc, char** argv)
         else
             status = Fail("no such window");
     } else if (command == "children" && argc >= 3) {
-        ListChildren(display, WindowArgument(display, argc, argv, 2));
+        if (!ListChildren(display, WindowArgument(display, argc, argv, 2)))
+            status = Fail("no such window");
     } else if (command == "clipboard") {
         status = PrintClipboardPictureSize(display);
     } else if (command == "inshape" && argc >= 5) {
