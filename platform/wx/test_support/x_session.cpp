@@ -1,5 +1,7 @@
 #include "platform/wx/test_support/x_session.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +24,9 @@ namespace {
 constexpr int kServerStartMs = 10000;
 constexpr std::chrono::milliseconds kServerEnd(1000);
 constexpr std::chrono::seconds kWindowManagerReady(10);
+// A listing that fails is made again this many times in all, this long apart.
+constexpr int kListingAttempts = 3;
+constexpr std::chrono::milliseconds kListingPause(100);
 // The status of a child whose program could not be started (as the shell says it).
 constexpr int kNotFound = 127;
 
@@ -201,11 +206,25 @@ pid_t XSession::Start(const std::vector<std::string>& argv)
     return Spawn(argv, -1);
 }
 
+std::string XSession::Listing(const std::string& command) const
+{
+    int status = -1;
+    for (int attempt = 1; attempt <= kListingAttempts; ++attempt) {
+        std::string output;
+        status = Run(command, &output);
+        if (status == 0)
+            return output;
+        if (attempt < kListingAttempts)
+            std::this_thread::sleep_for(kListingPause);
+    }
+    ADD_FAILURE() << "the display's windows could not be listed: `" << command << "` failed "
+                  << kListingAttempts << " times, last with exit status " << status;
+    return {};
+}
+
 std::vector<std::string> XSession::WindowsTitled(const std::string& zylshot, const std::string& title) const
 {
-    std::string titles;
-    Run(zylshot + " titles", &titles);
-    std::istringstream lines(titles);
+    std::istringstream lines(Listing(zylshot + " titles"));
     std::vector<std::string> ids;
     std::string id;
     std::string listed;
@@ -213,6 +232,16 @@ std::vector<std::string> XSession::WindowsTitled(const std::string& zylshot, con
         if (listed == " " + title)
             ids.push_back(id);
     }
+    return ids;
+}
+
+std::vector<std::string> XSession::WindowsOfClass(const std::string& zylshot,
+                                                  const std::string& windowClass) const
+{
+    std::istringstream lines(Listing(zylshot + " class " + windowClass));
+    std::vector<std::string> ids;
+    for (std::string id; lines >> id;)
+        ids.push_back(id);
     return ids;
 }
 

@@ -45,9 +45,17 @@ class XSession
     // GSETTINGS_BACKEND) and returns its exit status; its standard output goes to `output` when
     // given.
     int Run(const std::string& command, std::string* output = nullptr) const;
+    // Runs a command that lists what is on the display and returns its standard output. A command
+    // that fails is run again, a few times; one that never succeeds fails the test (its own reason
+    // is on the standard error) before it lists nothing: no failure passes unseen for an empty
+    // listing.
+    std::string Listing(const std::string& command) const;
     // The ids of the top-level windows with exactly this title, as the screenshot tool at `zylshot`
     // lists them.
     std::vector<std::string> WindowsTitled(const std::string& zylshot, const std::string& title) const;
+    // The ids of the viewable windows, at any depth, whose WM_CLASS class is this name (case
+    // aside), as the screenshot tool at `zylshot` lists them.
+    std::vector<std::string> WindowsOfClass(const std::string& zylshot, const std::string& windowClass) const;
     // Activates a window: true once it holds the input focus, so that keys sent next go to it.
     bool Activate(const std::string& window,
                   std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
