@@ -1,6 +1,8 @@
 // XSession: a private X server for one test program, so tests that send input never share a
 // display or its focus. Xvfb picks a free display and reports it through -displayfd; a window
-// manager (openbox) joins when the test needs one (placement, full screen, decorations, focus).
+// manager (openbox) joins when the test needs one (placement, full screen, decorations, focus);
+// one that does not become ready gets one more session, from the server up, and a failure says
+// what openbox wrote and how the server stood.
 // Programs started through the session see its DISPLAY, GTK_THEME=Adwaita, NO_AT_BRIDGE=1,
 // GSETTINGS_BACKEND=memory, LIBGL_ALWAYS_SOFTWARE=1 and a settings database of the session's own,
 // and keep the rest of the test's environment, the sanitizers' options with it, so their leaks are
@@ -75,13 +77,21 @@ class XSession
 
   private:
     // Each gives why it failed, or nothing.
+    std::string StartSession(bool windowManager, const std::vector<std::string>& serverOptions);
     std::string StartServer(const std::vector<std::string>& serverOptions);
     std::string ServerFailure(pid_t server);
     std::string StartWindowManager();
-    pid_t Spawn(const std::vector<std::string>& argv, int keepFd);
+    // For a window manager that failed: what it wrote on its standard error, and how the server stands.
+    std::string WindowManagerWords() const;
+    std::string ServerState();
+    // Stops every program the session started, the server last.
+    void StopAll(std::chrono::milliseconds limit);
+    // `keepFd` stays open in the program; its standard error goes to `errorFile` when one is named.
+    pid_t Spawn(const std::vector<std::string>& argv, int keepFd, const std::string& errorFile = {});
     void Environment(std::vector<std::string>& entries) const;
 
     std::string display_;
+    pid_t server_ = -1;
     std::string error_;
     // Holds the programs' settings database; removed with the session.
     TempFolder settingsFolder_{"zyl_xsession"};
