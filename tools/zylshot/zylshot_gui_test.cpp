@@ -2,7 +2,7 @@
 // delete windows at idle while zylshot walks their trees: a window that is gone by the time a
 // listing asks about it is left out, the listing goes on to the windows after it, and zylshot
 // ends with status 0. The class listing, which the gui tests count a program's windows with,
-// names the viewable windows of a WM_CLASS class at any depth, case aside, and no others.
+// names the viewable windows of a WM_CLASS class at any depth, case aside, but its tooltips.
 #include "platform/wx/test_support/x_session.h"
 
 #include <gtest/gtest.h>
@@ -144,42 +144,53 @@ TEST(ZylshotGuiTest, ListingsLeaveOutTheWindowsThatGoWhileTheyWalkAndGoOnPastThe
     ASSERT_TRUE(client.Ok());
     const Window holder = client.Make(client.Root());
     client.Show(holder);
-    // Steady windows that every listing below names: titled, of a class, tooltips.
-    std::vector<std::string> steady;
+    // Steady windows that the listings below name: titled ones of a class, and tooltips.
+    std::vector<std::string> titled;
     for (const char* title : {"steady 1", "steady 2", "steady 3"}) {
         const Window window = client.Make(holder);
         client.SetTitle(window, title);
         client.SetClass(window, "zylshot_test", kSteadyClass);
+        client.Show(window);
+        titled.push_back(Id(window));
+    }
+    std::vector<std::string> tooltips;
+    for (int i = 0; i < 2; ++i) {
+        const Window window = client.Make(holder);
         client.MakeTooltip(window);
         client.Show(window);
-        steady.push_back(Id(window));
+        tooltips.push_back(Id(window));
     }
     client.Sync();
-    std::sort(steady.begin(), steady.end());
+    std::vector<std::string> all = titled;
+    all.insert(all.end(), tooltips.begin(), tooltips.end());
+    for (std::vector<std::string>* ids : {&titled, &tooltips, &all})
+        std::sort(ids->begin(), ids->end());
 
     const Churn churn(session, holder);
     const struct
     {
         const char* name;
         std::string arguments;
+        const std::vector<std::string>& listed;
     } listings[] = {
-        {"class", std::string("class ") + kSteadyClass},
-        {"titles", "titles"},
-        {"tooltips", "tooltips"},
-        {"children", "children " + Id(holder)},
+        {"class", std::string("class ") + kSteadyClass, titled},
+        {"titles", "titles", titled},
+        {"tooltips", "tooltips", tooltips},
+        {"children", "children " + Id(holder), all},
     };
     for (const auto& listing : listings) {
         SCOPED_TRACE(listing.name);
         for (int round = 0; round < kRounds; ++round) {
             std::string output;
             ASSERT_EQ(session.Run(std::string(ZYLSHOT) + " " + listing.arguments, &output), 0) << output;
-            EXPECT_EQ(ListedIds(output), steady) << output;
+            EXPECT_EQ(ListedIds(output), listing.listed) << output;
         }
     }
 }
 
 // The windows of one class, "zylhost" (the container's windows have the class "Zylhost"), among
-// others that the listing must leave out.
+// others that the listing must leave out: tooltips come and go with the pointer, and a count of a
+// program's windows before and after a command must not count them.
 TEST(ZylshotGuiTest, TheClassListingNamesTheViewableWindowsOfTheClassAtAnyDepthCaseAside)
 {
     const XSession session(false);
@@ -195,18 +206,23 @@ TEST(ZylshotGuiTest, TheClassListingNamesTheViewableWindowsOfTheClassAtAnyDepthC
         const char* instance;
         const char* windowClass;
         bool shown;
+        bool tooltip;
         bool listed;
     } windows[] = {
-        {"a top-level window of the class", client.Root(), "zylhost", "Zylhost", true, true},
-        {"one inside another, as a window manager frames it", frame, "zylhost", "Zylhost", true, true},
-        {"one of the class that is not shown", client.Root(), "zylhost", "Zylhost", false, false},
-        {"one whose instance name only is the class", client.Root(), "zylhost", "Other", true, false},
-        {"one whose class only begins with the name", client.Root(), "zylhost", "ZylhostTicked", true, false},
+        {"a top-level window of the class", client.Root(), "zylhost", "Zylhost", true, false, true},
+        {"one inside another, as a window manager frames it", frame, "zylhost", "Zylhost", true, false, true},
+        {"one of the class that is not shown", client.Root(), "zylhost", "Zylhost", false, false, false},
+        {"a tooltip of the class", client.Root(), "zylhost", "Zylhost", true, true, false},
+        {"one whose instance name only is the class", client.Root(), "zylhost", "Other", true, false, false},
+        {"one whose class only begins with the name", client.Root(), "zylhost", "ZylhostTicked", true, false,
+         false},
     };
     std::vector<std::string> ids;
     for (const auto& w : windows) {
         const Window window = client.Make(w.parent);
         client.SetClass(window, w.instance, w.windowClass);
+        if (w.tooltip)
+            client.MakeTooltip(window);
         if (w.shown)
             client.Show(window);
         ids.push_back(Id(window));

@@ -3,7 +3,7 @@
 //   zylshot pixel X Y [WINDOW]  the colour at a point as "R G B"
 //   zylshot size WINDOW         a window's size as "WIDTH HEIGHT"
 //   zylshot titles              every top-level window as "ID TITLE", one a line
-//   zylshot class NAME          every viewable window of that WM_CLASS class as "ID", one a line
+//   zylshot class NAME          every viewable window of that WM_CLASS class but tooltips as "ID", one a line
 //   zylshot children WINDOW     the window's mapped children as "ID WIDTH HEIGHT", depth first
 //   zylshot clipboard           the size of the clipboard's picture (asked for as PNG) as "WIDTH HEIGHT"
 //   zylshot inshape X Y WINDOW  whether a point of the window lies in its shape: "in" or "out"
@@ -173,30 +173,6 @@ void ListTitles(Display* display)
     });
 }
 
-// Whether the class part of a window's WM_CLASS is this name. Case is ignored: the toolkit makes
-// the class from the program's name with capitals of its own ("Zylhost" for zylhost, "Zylplayer"
-// for ZylPlayer).
-bool HasClass(Display* display, Window window, const char* name)
-{
-    XClassHint hint{};
-    if (!XGetClassHint(display, window, &hint))
-        return false;
-    const bool same = hint.res_class != nullptr && strcasecmp(hint.res_class, name) == 0;
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-    return same;
-}
-
-// Viewable windows of a class at any depth: a program's frames and boxes, which a window manager
-// puts into frames of its own, and its popup menus, each a window of its own.
-void ListClass(Display* display, const char* name)
-{
-    ForEachWindow(display, DefaultRootWindow(display), [display, name](Window window) {
-        if (IsViewableWindow(display, window) && HasClass(display, window, name))
-            std::printf("0x%lx\n", window);
-    });
-}
-
 // False when the window itself is gone; a child that goes while it is listed is left out.
 bool ListChildren(Display* display, Window window)
 {
@@ -319,6 +295,32 @@ void ListTooltips(Display* display)
         Window child = 0;
         if (XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
             std::printf("0x%lx %d %d %d %d\n", window, x, y, attributes.width, attributes.height);
+    });
+}
+
+// Whether the class part of a window's WM_CLASS is this name. Case is ignored: the toolkit makes
+// the class from the program's name with capitals of its own ("Zylhost" for zylhost, "Zylplayer"
+// for ZylPlayer).
+bool HasClass(Display* display, Window window, const char* name)
+{
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint))
+        return false;
+    const bool same = hint.res_class != nullptr && strcasecmp(hint.res_class, name) == 0;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return same;
+}
+
+// Viewable windows of a class at any depth: a program's frames and boxes, which a window manager
+// puts into frames of its own, and its popup menus, each a window of its own. Its tooltips are
+// left out: they come and go with the pointer in their own time, never by a command.
+void ListClass(Display* display, const char* name)
+{
+    ForEachWindow(display, DefaultRootWindow(display), [display, name](Window window) {
+        if (IsViewableWindow(display, window) && HasClass(display, window, name) &&
+            !IsTooltip(display, window))
+            std::printf("0x%lx\n", window);
     });
 }
 

@@ -56,7 +56,7 @@ class XSession
     // lists them.
     std::vector<std::string> WindowsTitled(const std::string& zylshot, const std::string& title) const;
     // The ids of the viewable windows, at any depth, whose WM_CLASS class is this name (case
-    // aside), as the screenshot tool at `zylshot` lists them.
+    // aside), tooltips left out, as the screenshot tool at `zylshot` lists them.
     std::vector<std::string> WindowsOfClass(const std::string& zylshot, const std::string& windowClass) const;
     // Activates a window: true once it holds the input focus, so that keys sent next go to it.
     bool Activate(const std::string& window,

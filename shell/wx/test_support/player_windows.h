@@ -26,7 +26,9 @@ inline std::string WindowTitled(const XSession& session, const std::string& want
 }
 
 // The viewable windows of a program's window class ("ZylPlayer", "zylhost"): its frames, boxes
-// and dialogs, and each open popup menu, which is a window of its own.
+// and dialogs, and each open popup menu, which is a window of its own; not its tooltips, which
+// come and go with the pointer in their own time (a busy player shows one late, and a click takes
+// it away as it opens a popup).
 inline std::vector<std::string> WindowsOfClass(const XSession& session, const std::string& windowClass)
 {
     return session.WindowsOfClass(ZYLSHOT, windowClass);
