@@ -30,6 +30,7 @@ namespace {
 constexpr int kServerStartMs = 10000;
 constexpr std::chrono::milliseconds kServerEnd(1000);
 constexpr std::chrono::seconds kWindowManagerReady(10);
+// How long each program may take to end when the session stops them all.
 constexpr std::chrono::seconds kProgramEnd(5);
 // Where the window manager's standard error goes, in the session's folder, and how much of it, the
 // last words, a failure's text keeps.
