@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -92,13 +91,6 @@ class PlayerContextMenuGuiTest : public PlayerGuiFixture
         if (WIFSIGNALED(*end_))
             return "killed by signal " + std::to_string(WTERMSIG(*end_));
         return "exited with status " + std::to_string(WEXITSTATUS(*end_));
-    }
-    // The player's windows on the screen: a popup is one of its own.
-    size_t VisibleWindows() const
-    {
-        std::string ids;
-        session_.Run("xdotool search --onlyvisible --class ZylPlayer", &ids);
-        return static_cast<size_t>(std::count(ids.begin(), ids.end(), '\n'));
     }
     // Opens a popup by a click on a point of a window: true once it is shown.
     bool OpenPopup(const std::string& window, int x, int y, const std::string& button)

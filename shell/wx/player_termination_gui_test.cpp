@@ -78,13 +78,6 @@ class PlayerTerminationGuiTest : public PlayerGuiFixture
     {
         return XSession::PollUntil([&] { return !WindowTitled(title).empty(); }, kShownLimit);
     }
-    // The player's windows on the screen: a menu is one of its own, a submenu another.
-    size_t VisibleWindows() const
-    {
-        std::string ids;
-        session_.Run("xdotool search --onlyvisible --class ZylPlayer", &ids);
-        return static_cast<size_t>(std::count(ids.begin(), ids.end(), '\n'));
-    }
     bool MoreWindows(size_t than, size_t more = 1)
     {
         return XSession::PollUntil([&] { return VisibleWindows() >= than + more; }, kShownLimit);

@@ -3,16 +3,19 @@
 //   zylshot pixel X Y [WINDOW]  the colour at a point as "R G B"
 //   zylshot size WINDOW         a window's size as "WIDTH HEIGHT"
 //   zylshot titles              every top-level window as "ID TITLE", one a line
+//   zylshot class NAME          every viewable window of that WM_CLASS class but tooltips as "ID", one a line
 //   zylshot children WINDOW     the window's mapped children as "ID WIDTH HEIGHT", depth first
 //   zylshot clipboard           the size of the clipboard's picture (asked for as PNG) as "WIDTH HEIGHT"
 //   zylshot inshape X Y WINDOW  whether a point of the window lies in its shape: "in" or "out"
 //   zylshot tooltips            every mapped tooltip window as "ID X Y WIDTH HEIGHT" on the screen
-// The display is the one DISPLAY names. Exit status 1 with a message on failure.
+// The display is the one DISPLAY names. Exit status 1 with a message on failure. A window that
+// vanishes while a listing walks the tree is left out of it; the walk goes on past it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <png.h>
+#include <strings.h>
 
 #include <chrono>
 #include <climits>
@@ -37,6 +40,21 @@ int Fail(const char* text)
 {
     std::fprintf(stderr, "zylshot: %s\n", text);
     return 1;
+}
+
+// Xlib's own handler, which reports an error and ends the program.
+XErrorHandler endingHandler = nullptr;
+
+// The programs under test close popups and delete windows at idle while zylshot walks their
+// trees: a request about a window that is gone by then fails with BadWindow (BadDrawable for its
+// geometry or picture). Xlib's own handler would end zylshot there, with nothing listed; here the
+// request just fails, so that the walk leaves that window out and goes on, and a command about
+// one named window reports it gone. Any other error is still a fault and ends zylshot.
+int ToleratingVanishedWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        return 0;
+    return endingHandler(display, error);
 }
 
 Window WindowArgument(Display* display, int argc, char** argv, int index)
@@ -155,14 +173,15 @@ void ListTitles(Display* display)
     });
 }
 
-void ListChildren(Display* display, Window window)
+// False when the window itself is gone; a child that goes while it is listed is left out.
+bool ListChildren(Display* display, Window window)
 {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return;
+        return false;
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
@@ -172,6 +191,7 @@ void ListChildren(Display* display, Window window)
     }
     if (children != nullptr)
         XFree(children);
+    return true;
 }
 
 uint32_t BigEndian32(const unsigned char* bytes)
@@ -273,8 +293,34 @@ void ListTooltips(Display* display)
         int x = 0;
         int y = 0;
         Window child = 0;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-        std::printf("0x%lx %d %d %d %d\n", window, x, y, attributes.width, attributes.height);
+        if (XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+            std::printf("0x%lx %d %d %d %d\n", window, x, y, attributes.width, attributes.height);
+    });
+}
+
+// Whether the class part of a window's WM_CLASS is this name. Case is ignored: the toolkit makes
+// the class from the program's name with capitals of its own ("Zylhost" for zylhost, "Zylplayer"
+// for ZylPlayer).
+bool HasClass(Display* display, Window window, const char* name)
+{
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint))
+        return false;
+    const bool same = hint.res_class != nullptr && strcasecmp(hint.res_class, name) == 0;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return same;
+}
+
+// Viewable windows of a class at any depth: a program's frames and boxes, which a window manager
+// puts into frames of its own, and its popup menus, each a window of its own. Its tooltips are
+// left out: they come and go with the pointer in their own time, never by a command.
+void ListClass(Display* display, const char* name)
+{
+    ForEachWindow(display, DefaultRootWindow(display), [display, name](Window window) {
+        if (IsViewableWindow(display, window) && HasClass(display, window, name) &&
+            !IsTooltip(display, window))
+            std::printf("0x%lx\n", window);
     });
 }
 
@@ -283,12 +329,13 @@ void ListTooltips(Display* display)
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return Fail("usage: zylshot png FILE [WINDOW] | pixel X Y [WINDOW] | size WINDOW | titles | children "
-                    "WINDOW | "
-                    "clipboard | inshape X Y WINDOW | tooltips");
+        return Fail(
+            "usage: zylshot png FILE [WINDOW] | pixel X Y [WINDOW] | size WINDOW | titles | class NAME | "
+            "children WINDOW | clipboard | inshape X Y WINDOW | tooltips");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return Fail("cannot open the display");
+    endingHandler = XSetErrorHandler(ToleratingVanishedWindows);
     const std::string command = argv[1];
     int status = 0;
     if (command == "png" && argc >= 3) {
@@ -312,7 +359,8 @@ int main(int argc, char** argv)
         else
             status = Fail("no such window");
     } else if (command == "children" && argc >= 3) {
-        ListChildren(display, WindowArgument(display, argc, argv, 2));
+        if (!ListChildren(display, WindowArgument(display, argc, argv, 2)))
+            status = Fail("no such window");
     } else if (command == "clipboard") {
         status = PrintClipboardPictureSize(display);
     } else if (command == "inshape" && argc >= 5) {
@@ -322,6 +370,8 @@ int main(int argc, char** argv)
         ListTooltips(display);
     } else if (command == "titles") {
         ListTitles(display);
+    } else if (command == "class" && argc >= 3) {
+        ListClass(display, argv[2]);
     } else {
         status = Fail("unknown command");
     }

@@ -1,5 +1,7 @@
 #include "platform/wx/test_support/x_session.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -7,13 +9,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <thread>
+
+// Last, so that Xlib's macros (Bool, Status, None) reach none of the headers above.
+#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -22,6 +30,15 @@ namespace {
 constexpr int kServerStartMs = 10000;
 constexpr std::chrono::milliseconds kServerEnd(1000);
 constexpr std::chrono::seconds kWindowManagerReady(10);
+// How long each program may take to end when the session stops them all.
+constexpr std::chrono::seconds kProgramEnd(5);
+// Where the window manager's standard error goes, in the session's folder, and how much of it, the
+// last words, a failure's text keeps.
+constexpr const char* kWindowManagerLog = "openbox.log";
+constexpr size_t kWordsKept = 1000;
+// A listing that fails is made again this many times in all, this long apart.
+constexpr int kListingAttempts = 3;
+constexpr std::chrono::milliseconds kListingPause(100);
 // The status of a child whose program could not be started (as the shell says it).
 constexpr int kNotFound = 127;
 
@@ -83,9 +100,28 @@ std::string EndText(int status)
 
 XSession::XSession(bool windowManager, const std::vector<std::string>& serverOptions)
 {
-    error_ = StartServer(serverOptions);
-    if (error_.empty() && windowManager)
-        error_ = StartWindowManager();
+    error_ = StartSession(windowManager, serverOptions);
+    // With a display reported, what failed is the window manager: on a busy machine openbox has
+    // been seen to end at once, unable to keep the display it was given. One more session, from
+    // the server up; the first one's failure stays in the log, and in the error if that one fails
+    // too.
+    if (!error_.empty() && !display_.empty()) {
+        std::cerr << "XSession: " << error_ << "\nXSession: starting the session once more\n";
+        StopAll(kProgramEnd);
+        display_.clear();
+        if (const std::string again = StartSession(windowManager, serverOptions); again.empty())
+            error_.clear();
+        else
+            error_ += "; once more: " + again;
+    }
+}
+
+std::string XSession::StartSession(bool windowManager, const std::vector<std::string>& serverOptions)
+{
+    std::string error = StartServer(serverOptions);
+    if (error.empty() && windowManager)
+        error = StartWindowManager();
+    return error;
 }
 
 std::string XSession::StartServer(const std::vector<std::string>& serverOptions)
@@ -103,6 +139,7 @@ std::string XSession::StartServer(const std::vector<std::string>& serverOptions)
     close(fds[0]);
     if (number.empty())
         return ServerFailure(server);
+    server_ = server;
     display_ = ":" + number;
     return {};
 }
@@ -119,7 +156,7 @@ std::string XSession::ServerFailure(pid_t server)
 
 std::string XSession::StartWindowManager()
 {
-    const pid_t manager = Start({"openbox", "--sm-disable"});
+    const pid_t manager = Spawn({"openbox", "--sm-disable"}, -1, settingsFolder_.File(kWindowManagerLog));
     if (manager < 0)
         return std::string("openbox could not be started: ") + std::strerror(errno);
     std::optional<int> ended;
@@ -132,18 +169,50 @@ std::string XSession::StartWindowManager()
         },
         kWindowManagerReady);
     if (ended)
-        return "openbox ended before it was ready (" + EndText(*ended) + ")";
+        return "openbox ended before it was ready (" + EndText(*ended) + "); " + WindowManagerWords() + "; " +
+               ServerState();
     if (!ready)
         return "openbox did not list _NET_ACTIVE_WINDOW on the root window within " +
-               std::to_string(kWindowManagerReady.count()) + " s";
+               std::to_string(kWindowManagerReady.count()) + " s; " + WindowManagerWords() + "; " +
+               ServerState();
     return {};
+}
+
+std::string XSession::WindowManagerWords() const
+{
+    std::ifstream file(settingsFolder_.File(kWindowManagerLog));
+    std::string words{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    while (!words.empty() && std::isspace(static_cast<unsigned char>(words.back())))
+        words.pop_back();
+    if (words.empty())
+        return "it said nothing";
+    if (words.size() > kWordsKept)
+        words = "..." + words.substr(words.size() - kWordsKept);
+    return "it said: " + words;
+}
+
+std::string XSession::ServerState()
+{
+    if (const std::optional<int> status = WaitForExit(server_, std::chrono::milliseconds(0)))
+        return "Xvfb had ended (" + EndText(*status) + ")";
+    ::Display* connection = XOpenDisplay(display_.c_str());
+    if (connection == nullptr)
+        return "Xvfb runs but its display " + display_ + " cannot be opened";
+    XCloseDisplay(connection);
+    return "Xvfb runs and its display " + display_ + " opens";
 }
 
 XSession::~XSession()
 {
+    StopAll(kProgramEnd);
+}
+
+void XSession::StopAll(std::chrono::milliseconds limit)
+{
     // Programs first, the server last. Stop takes each off the list, so the list is not walked.
     while (!children_.empty())
-        Stop(children_.back(), std::chrono::seconds(5));
+        Stop(children_.back(), limit);
+    server_ = -1;
 }
 
 void XSession::UseInThisProcess() const
@@ -170,7 +239,7 @@ void XSession::Environment(std::vector<std::string>& entries) const
     entries.push_back("ZYL_SETTINGS_DB=" + settingsFolder_.File("registry.db"));
 }
 
-pid_t XSession::Spawn(const std::vector<std::string>& argv, int keepFd)
+pid_t XSession::Spawn(const std::vector<std::string>& argv, int keepFd, const std::string& errorFile)
 {
     std::vector<std::string> environment;
     Environment(environment);
@@ -188,6 +257,11 @@ pid_t XSession::Spawn(const std::vector<std::string>& argv, int keepFd)
         dup2(null, STDIN_FILENO);
         if (keepFd < 0)
             dup2(null, STDOUT_FILENO);
+        if (!errorFile.empty()) {
+            const int errors = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(errors, STDERR_FILENO);
+            close(errors);
+        }
         execvpe(args[0], args.data(), env.data());
         _exit(kNotFound);
     }
@@ -201,11 +275,25 @@ pid_t XSession::Start(const std::vector<std::string>& argv)
     return Spawn(argv, -1);
 }
 
+std::string XSession::Listing(const std::string& command) const
+{
+    int status = -1;
+    for (int attempt = 1; attempt <= kListingAttempts; ++attempt) {
+        std::string output;
+        status = Run(command, &output);
+        if (status == 0)
+            return output;
+        if (attempt < kListingAttempts)
+            std::this_thread::sleep_for(kListingPause);
+    }
+    ADD_FAILURE() << "the display's windows could not be listed: `" << command << "` failed "
+                  << kListingAttempts << " times, last with exit status " << status;
+    return {};
+}
+
 std::vector<std::string> XSession::WindowsTitled(const std::string& zylshot, const std::string& title) const
 {
-    std::string titles;
-    Run(zylshot + " titles", &titles);
-    std::istringstream lines(titles);
+    std::istringstream lines(Listing(zylshot + " titles"));
     std::vector<std::string> ids;
     std::string id;
     std::string listed;
@@ -213,6 +301,16 @@ std::vector<std::string> XSession::WindowsTitled(const std::string& zylshot, con
         if (listed == " " + title)
             ids.push_back(id);
     }
+    return ids;
+}
+
+std::vector<std::string> XSession::WindowsOfClass(const std::string& zylshot,
+                                                  const std::string& windowClass) const
+{
+    std::istringstream lines(Listing(zylshot + " class " + windowClass));
+    std::vector<std::string> ids;
+    for (std::string id; lines >> id;)
+        ids.push_back(id);
     return ids;
 }
 

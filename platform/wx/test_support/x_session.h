@@ -1,6 +1,8 @@
 // XSession: a private X server for one test program, so tests that send input never share a
 // display or its focus. Xvfb picks a free display and reports it through -displayfd; a window
-// manager (openbox) joins when the test needs one (placement, full screen, decorations, focus).
+// manager (openbox) joins when the test needs one (placement, full screen, decorations, focus);
+// one that does not become ready gets one more session, from the server up, and a failure says
+// what openbox wrote and how the server stood.
 // Programs started through the session see its DISPLAY, GTK_THEME=Adwaita, NO_AT_BRIDGE=1,
 // GSETTINGS_BACKEND=memory, LIBGL_ALWAYS_SOFTWARE=1 and a settings database of the session's own,
 // and keep the rest of the test's environment, the sanitizers' options with it, so their leaks are
@@ -45,9 +47,17 @@ class XSession
     // GSETTINGS_BACKEND) and returns its exit status; its standard output goes to `output` when
     // given.
     int Run(const std::string& command, std::string* output = nullptr) const;
+    // Runs a command that lists what is on the display and returns its standard output. A command
+    // that fails is run again, a few times; one that never succeeds fails the test (its own reason
+    // is on the standard error) before it lists nothing: no failure passes unseen for an empty
+    // listing.
+    std::string Listing(const std::string& command) const;
     // The ids of the top-level windows with exactly this title, as the screenshot tool at `zylshot`
     // lists them.
     std::vector<std::string> WindowsTitled(const std::string& zylshot, const std::string& title) const;
+    // The ids of the viewable windows, at any depth, whose WM_CLASS class is this name (case
+    // aside), tooltips left out, as the screenshot tool at `zylshot` lists them.
+    std::vector<std::string> WindowsOfClass(const std::string& zylshot, const std::string& windowClass) const;
     // Activates a window: true once it holds the input focus, so that keys sent next go to it.
     bool Activate(const std::string& window,
                   std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
@@ -67,13 +77,21 @@ class XSession
 
   private:
     // Each gives why it failed, or nothing.
+    std::string StartSession(bool windowManager, const std::vector<std::string>& serverOptions);
     std::string StartServer(const std::vector<std::string>& serverOptions);
     std::string ServerFailure(pid_t server);
     std::string StartWindowManager();
-    pid_t Spawn(const std::vector<std::string>& argv, int keepFd);
+    // For a window manager that failed: what it wrote on its standard error, and how the server stands.
+    std::string WindowManagerWords() const;
+    std::string ServerState();
+    // Stops every program the session started, the server last.
+    void StopAll(std::chrono::milliseconds limit);
+    // `keepFd` stays open in the program; its standard error goes to `errorFile` when one is named.
+    pid_t Spawn(const std::vector<std::string>& argv, int keepFd, const std::string& errorFile = {});
     void Environment(std::vector<std::string>& entries) const;
 
     std::string display_;
+    pid_t server_ = -1;
     std::string error_;
     // Holds the programs' settings database; removed with the session.
     TempFolder settingsFolder_{"zyl_xsession"};

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 class PlayerGuiFixture : public GuiCaseFixture
@@ -54,6 +55,10 @@ class PlayerGuiFixture : public GuiCaseFixture
             keys += " Down";
         display_.Run("xdotool key --delay 80 " + keys + " Return");
     }
+
+    // How many windows of the player are on the screen: a popup menu is one of its own, a submenu
+    // another.
+    size_t VisibleWindows() const { return display_.WindowsOfClass(ZYLSHOT, "ZylPlayer").size(); }
 
     // The case's own settings database, as an assignment for /usr/bin/env: a player started with it
     // finds none of what the display's earlier cases stored (a window place, a skin strip). A case

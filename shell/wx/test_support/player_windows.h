@@ -30,15 +30,21 @@ inline std::string WindowTitled(const XSession& session, const std::string& want
     return ids.empty() ? std::string() : ids.front();
 }
 
+// The viewable windows of a program's window class ("ZylPlayer", "zylhost"): its frames, boxes
+// and dialogs, and each open popup menu, which is a window of its own; not its tooltips, which
+// come and go with the pointer in their own time (a busy player shows one late, and a click takes
+// it away as it opens a popup).
+inline std::vector<std::string> WindowsOfClass(const XSession& session, const std::string& windowClass)
+{
+    return session.WindowsOfClass(ZYLSHOT, windowClass);
+}
+
 // Whether a shown window of a program's window class covers the whole screen.
 inline bool CoversTheScreen(const XSession& session, const std::string& windowClass)
 {
     std::string screen;
     session.Run("xdotool getdisplaygeometry", &screen);
-    std::string ids;
-    session.Run("xdotool search --onlyvisible --class " + windowClass, &ids);
-    std::istringstream lines(ids);
-    for (std::string id; std::getline(lines, id);) {
+    for (const std::string& id : WindowsOfClass(session, windowClass)) {
         std::string size;
         session.Run("xdotool getwindowgeometry --shell " + id +
                         " | grep -E '^(WIDTH|HEIGHT)=' | cut -d= -f2 | paste -sd' '",

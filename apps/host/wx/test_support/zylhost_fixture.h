@@ -92,12 +92,8 @@ class ZylhostFixture : public GuiCaseFixture
             "  <param name=\"BitsPerSecond\" value=\"" +
             std::to_string(bitsPerSecond) + "\">\n</object>\n");
     }
-    size_t VisibleWindows() const
-    {
-        std::string ids;
-        session_.Run("xdotool search --onlyvisible --class zylhost", &ids);
-        return static_cast<size_t>(std::count(ids.begin(), ids.end(), '\n'));
-    }
+    // How many windows of the container are on the screen: a popup menu is one of its own.
+    size_t VisibleWindows() const { return WindowsOfClass(session_, "zylhost").size(); }
     // Whether a visible window of the container covers the whole screen.
     bool CoversTheScreen() const { return ::CoversTheScreen(session_, "zylhost"); }
     // Right-clicks the first object's player; true once its context menu, a window of its own,
@@ -207,20 +203,7 @@ class ZylhostFixture : public GuiCaseFixture
         }
         return answer;
     }
-    std::string WindowId(const std::string& title) const
-    {
-        std::string titles;
-        session_.Run(std::string(ZYLSHOT) + " titles", &titles);
-        std::istringstream lines(titles);
-        std::string id;
-        std::string line;
-        while (lines >> id && std::getline(lines, line)) {
-            if (line == " " + title) {
-                return id;
-            }
-        }
-        return {};
-    }
+    std::string WindowId(const std::string& title) const { return WindowTitled(session_, title); }
     // Where a window lies on the screen and its size, as the X server has it (xdotool counts a
     // reparenting window manager's decorations into the place).
     struct WindowPlace
