@@ -151,12 +151,15 @@ inline bool CloseActiveWindowByKey(const XSession& session, const std::string& t
     return false;
 }
 
-// Whether a popup menu is on the screen: GTK gives its window that type. (A shell of its own,
+// Whether a popup menu is on the screen: GTK gives its window that type. A search that failed (a
+// window vanished while it was read) is made again, never read as no menu. (A shell of its own,
 // since the session puts the display before the command.)
 inline bool PopupMenuShown(const XSession& session)
 {
-    return session.Run("sh -c 'for w in $(xdotool search --onlyvisible --classname .); do xprop -id $w "
-                       "_NET_WM_WINDOW_TYPE; done' | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU") == 0;
+    const std::string types =
+        session.Listing("sh -c 'windows=$(xdotool search --onlyvisible --classname .) || exit 1; "
+                        "for w in $windows; do xprop -id $w _NET_WM_WINDOW_TYPE 2>/dev/null; done; exit 0'");
+    return types.find("_NET_WM_WINDOW_TYPE_POPUP_MENU") != std::string::npos;
 }
 
 // Whether the window manager stacks the window `upper` above the window `lower`, both named by
