@@ -5,6 +5,7 @@
 #include "apps/host/embedding/server_library.h"
 #include "apps/host/page/host_commands.h"
 #include "apps/host/wx/host_app.h"
+#include "platform/wx/app_setup_wx.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,5 +74,6 @@ int main(int argc, char** argv)
     // Pointer warping, always-on-top and placement in the control need X11.
     setenv("GDK_BACKEND", "x11", 0);
     wxApp::SetInstance(new HostApp(std::move(options)));
+    ReportToolkitStartOnStderr("zylhost");
     return wxEntry(argc, argv) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }

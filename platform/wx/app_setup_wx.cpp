@@ -7,11 +7,13 @@
 
 #include <glib-unix.h>
 #include <wx/app.h>
+#include <wx/log.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <csignal>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -83,11 +85,39 @@ void ReportAssert(const wxString& file, int line, const wxString& function, cons
                  condition.utf8_str().data(), function.utf8_str().data(), message.utf8_str().data());
 }
 
+// The toolkit's log while it starts: what a user would have been shown, a line each.
+class StartLog final : public wxLog
+{
+  public:
+    explicit StartLog(const char* program) : program_(program) {}
+
+  protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Message)
+            std::fprintf(stderr, "%s: %s\n", program_.c_str(), text.utf8_str().data());
+    }
+
+  private:
+    std::string program_;
+};
+
+StartLog* g_startLog = nullptr;
+
 } // namespace
+
+void ReportToolkitStartOnStderr(const char* program)
+{
+    g_startLog = new StartLog(program);
+    delete wxLog::SetActiveTarget(g_startLog);
+}
 
 void ReportToolkitChecksOnStderr()
 {
     wxSetAssertHandler(ReportAssert);
+    if (g_startLog != nullptr && wxLog::GetActiveTarget() == g_startLog)
+        delete wxLog::SetActiveTarget(nullptr);
+    g_startLog = nullptr;
 }
 
 void CloseTopWindowOnSignals()

@@ -6,5 +6,11 @@
 // A second signal, when the first has not ended the program, ends it at once.
 #pragma once
 
+// Before the toolkit starts: what keeps it from starting (a display it cannot open) is said on
+// standard error after `program` and a colon. The toolkit says it through its log, whose own
+// target puts it in a box, which cannot be made without a display: what came out was the box's
+// failure, not the reason. Once the toolkit runs, ReportToolkitChecksOnStderr gives the log back
+// to the toolkit's own target.
+void ReportToolkitStartOnStderr(const char* program);
 void ReportToolkitChecksOnStderr();
 void CloseTopWindowOnSignals();

@@ -35,6 +35,7 @@ int RunPreviewApp(int argc, char** argv)
     int toolkitCount = static_cast<int>(toolkitArguments.size());
     toolkitArguments.push_back(nullptr);
     wxApp::SetInstance(new CKWPreviewApp(std::move(arguments)));
+    ReportToolkitStartOnStderr("ZylPlayer");
     return wxEntry(toolkitCount, toolkitArguments.data());
 }
 

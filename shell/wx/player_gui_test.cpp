@@ -170,4 +170,14 @@ TEST_F(PlayerGuiTest, AShowNamedWithBytesThatAreNoUtf8OpensAndNamesItself)
     player_ = -1;
 }
 
+// Without a display to open, the player says why, in the toolkit's words, and ends: it used to
+// say only that the box meant for the reason could not be made.
+TEST_F(PlayerGuiTest, WithoutADisplayItSaysWhyAndEnds)
+{
+    std::string said;
+    EXPECT_NE(session_.Run("timeout 60 env -u DISPLAY " + std::string(ZYL_PLAYER) + " 2>&1", &said), 0);
+    EXPECT_TRUE(said.starts_with("ZylPlayer: Unable to initialize GTK+, is DISPLAY set properly?\n")) << said;
+    EXPECT_EQ(said.find("GtkMessageDialog"), std::string::npos) << said;
+}
+
 } // namespace

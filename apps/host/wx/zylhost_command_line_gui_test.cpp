@@ -104,6 +104,16 @@ TEST_F(ZylhostCommandLineGuiTest, FifosAsLibraryOrPageAreRefusedAtOnce)
     }
 }
 
+// Without a display to open, the container says why, in the toolkit's words, and ends: it used to
+// say only that the box meant for the reason could not be made.
+TEST_F(ZylhostCommandLineGuiTest, WithoutADisplayItSaysWhyAndEnds)
+{
+    std::string said;
+    EXPECT_EQ(session_.Run(std::string(kLimit) + "env -u DISPLAY " + ZYLHOST + " 2>&1", &said), EXIT_FAILURE);
+    EXPECT_TRUE(said.starts_with("zylhost: Unable to initialize GTK+, is DISPLAY set properly?\n")) << said;
+    EXPECT_EQ(said.find("GtkMessageDialog"), std::string::npos) << said;
+}
+
 // The control's registration writes to the settings database: when that cannot be written, the
 // failure says so and names the database.
 TEST_F(ZylhostCommandLineGuiTest, ARegistrationThatCannotBeWrittenNamesTheDatabase)
