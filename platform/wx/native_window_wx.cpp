@@ -430,6 +430,7 @@ void WxNativeWindow::LetGoOfWindows()
     canvas_->Detach();
     canvas_ = nullptr;
     if (frame_ != nullptr) {
+        StopKeepingDialogsAboveFullScreen(*frame_);
         frame_->Detach();
         frame_ = nullptr;
     }
@@ -442,7 +443,6 @@ void WxNativeWindow::OnCanvasDestroyed()
     WxPreviewFrame* frame = frame_;
     LetGoOfWindows();
     if (frame != nullptr) {
-        StopKeepingDialogsAboveFullScreen(*frame);
         frame->Hide();
         frame->Destroy();
     }
@@ -451,7 +451,6 @@ void WxNativeWindow::OnCanvasDestroyed()
 
 void WxNativeWindow::OnFrameDeleted()
 {
-    StopKeepingDialogsAboveFullScreen(*frame_);
     LetGoOfWindows();
     sink_.OnDestroyed();
 }
@@ -470,8 +469,6 @@ void WxNativeWindow::Destroy()
         return;
     WxPreviewCanvas* canvas = canvas_;
     wxWindow* outer = Outer();
-    if (frame_ != nullptr)
-        StopKeepingDialogsAboveFullScreen(*frame_);
     // The owner hears of it first, while the canvas can still be named; then the toolkit's windows
     // go without reporting to anybody.
     LetGoOfWindows();

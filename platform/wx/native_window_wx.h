@@ -64,7 +64,8 @@ class WxNativeWindow final : public NativeWindow
     bool Build(CError& error);
     // The window that moves and sizes: the frame of a top-level window, else the canvas.
     wxWindow* Outer() const;
-    // Forgets the toolkit's windows, which report to nobody from then on.
+    // Forgets the toolkit's windows, which report to nobody from then on; the dialogs kept above a
+    // full-screen frame go back to their own parents.
     void LetGoOfWindows();
 
     NativeWindowSpec spec_;
