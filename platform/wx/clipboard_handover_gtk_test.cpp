@@ -7,6 +7,7 @@
 
 #include "foundation/files/test_support/temp_folder.h"
 #include "platform/wx/clipboard_wx.h"
+#include "platform/wx/test_support/clipboard_manager_log.h"
 #include "platform/wx/test_support/x_session.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -87,14 +87,7 @@ class ManagerProgram
     }
 
   private:
-    std::vector<std::string> Said() const
-    {
-        std::ifstream in(log_);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> Said() const { return ClipboardManagerSaid(log_); }
 
     TempFolder folder_{"zyl_clipboard_handover"};
     std::string log_ = folder_.File("manager.log");

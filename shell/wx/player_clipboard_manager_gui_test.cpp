@@ -4,6 +4,7 @@
 // holds a copied picture gives up on a manager that does not answer before that manager could have
 // answered (the toolkit alone waits ten seconds for one); a manager that answers keeps the picture
 // for the programs after the player.
+#include "platform/wx/test_support/clipboard_manager_log.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,14 +74,7 @@ class PlayerClipboardManagerGuiTest : public PlayerGuiFixture
         manager_ = -1;
     }
     // The lines of the manager's log so far.
-    std::vector<std::string> ManagerSaid() const
-    {
-        std::ifstream in(log_);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> ManagerSaid() const { return ClipboardManagerSaid(log_); }
     // The log once it has `count` lines, or as it is when the limit passes.
     std::vector<std::string> ManagerSaidLines(size_t count) const
     {

@@ -4,12 +4,14 @@
 // which the full-screen window covers. Once a box has closed, the picture takes the mouse again:
 // its popup opens.
 #include "foundation/pictures/test_support/picture_fixtures.h"
+#include "platform/wx/test_support/clipboard_manager_log.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
 #include "shell/wx/test_support/player_windows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -64,10 +66,8 @@ class PlayerFullScreenBoxesGuiTest : public PlayerGuiFixture
         clipboard_ = session_.Start({ZYL_CLIPBOARD_MANAGER, log, "--offer", picture});
         return clipboard_ > 0 && XSession::PollUntil(
                                      [&] {
-                                         std::ifstream in(log);
-                                         std::string said((std::istreambuf_iterator<char>(in)),
-                                                          std::istreambuf_iterator<char>());
-                                         return said.find("ready") != std::string::npos;
+                                         const std::vector<std::string> said = ClipboardManagerSaid(log);
+                                         return std::ranges::find(said, "ready") != said.end();
                                      },
                                      kShownLimit);
     }

@@ -1,7 +1,7 @@
 // GuiCaseFixture: what every gui test of a program sets up around a case: the private display the
 // fixture's cases share, started with the first of them and checked before each, and a fresh
-// temporary folder for the files the case makes. The folder goes with the fixture, after its TearDown has
-// stopped the programs that used it.
+// temporary folder for the files the case makes. The folder goes with the fixture, after its
+// TearDown has stopped the programs that used it.
 #pragma once
 
 #include "foundation/files/test_support/temp_folder.h"
