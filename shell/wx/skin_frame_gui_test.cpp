@@ -1,11 +1,11 @@
 // The skinned frame of the real ZylPlayer on a private X server with a window manager, driven by
 // xdotool: its window shape, the pointer's shape over its borders, the title's double click, the
-// title and corner drags, the restart at the same place and size from every step of Ctrl+M's frame
-// modes, the tooltips of its buttons, Ctrl+M's frame modes, the about box and the place it leaves
-// alone, the playback buttons and the slider's knob as their pixels show them, the Menu button, the
-// SkinMin strip across a restart, Alt+E's strip and Edit menu and the frame's own full screen.
-// Points are the skin's own coordinates at the default client size of 640 x 480; the pictures an
-// element shows are read from the committed skin picture.
+// title and corner drags, the tooltips of its buttons, Ctrl+M's frame modes and the restart at the
+// same place and size from each of them, the about box and the place it leaves alone, the playback
+// buttons and the slider's knob as their pixels show them, the Menu button, the SkinMin strip
+// across a restart, Alt+E's strip and Edit menu and the frame's own full screen. Points are the
+// skin's own coordinates at the default client size of 640 x 480; the pictures an element shows
+// are read from the committed skin picture.
 #include "platform/wx/test_support/pointer_shape.h"
 #include "platform/wx/test_support/x_session.h"
 #include "shell/wx/test_support/player_gui_fixture.h"
@@ -520,9 +520,7 @@ TEST_F(SkinFrameGuiTest, TheSkinMinStripIsKeptAcrossARestart)
 TEST_F(SkinFrameGuiTest, AltEInTheOrdinaryWindowTogglesTheStripAndOpensTheEditMenu)
 {
     StartPlayer();
-    KeysToFrame("ctrl+m");
-    ASSERT_TRUE(XSession::PollUntil([&] { return InShape(0, 0); }, 10s));
-    session_.Run("sleep 1");
+    ASSERT_NO_FATAL_FAILURE(GoToCaptionFrameStep(1));
     const int withoutStrip = PreviewHeight();
     KeysToFrame("alt+e");
     int withStrip = 0;
